@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // The value a QVLProgressBar shows. It sits in a base ahead of
 // juce::ProgressBar, which keeps a reference to it and reads it as soon as it
 // is constructed.
@@ -33,7 +35,16 @@ public:
 
     // The engine's view of the bar (ProgressDisplay): writes progressValue,
     // shows or hides the component.
-    void setProgressValue (double value) override { progressValue = value; }
+    void setProgressValue (double value) override
+    {
+        progressValue = value;
+        if (onValueGiven)
+            onValueGiven (value);
+    }
+
+    // Called with every value given through setProgressValue: what an
+    // observer records of a bar that moves faster than anyone looks at it.
+    std::function<void (double)> onValueGiven;
     void setVisible (bool shouldBeVisible) override { juce::ProgressBar::setVisible (shouldBeVisible); }
 
     void applyScale (bool applyTransform) override;

@@ -284,60 +284,81 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
     prompts.answerOkCancel (true);
     ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
 
-    std::vector<double> progress;
-    bool transferring = false;
+    // Every value the dialog gives its bar, with the status line it shows
+    // beside it: recorded as given, not sampled from the message loop.
+    std::vector<std::pair<double, juce::String>> given;
     bool done = false;
     whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         auto* editor = dynamic_cast<juce::TextEditor*> (dialog->getWidget ("editorDirectory"));
         auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
+        auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
         ASSERT_NE (editor, nullptr);
         ASSERT_NE (begin, nullptr);
+        ASSERT_NE (bar, nullptr);
         // The first tick of the updater shows the file and allows Begin.
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return editor->getText() == "tarqon3-34.01.syx"; }, 20000))
             << editor->getText();
         EXPECT_TRUE (begin->isEnabled());
         EXPECT_TRUE (c.getFirmwareFilePath().isEmpty());
 
+        bar->onValueGiven = [&given, dialog] (double value) { given.emplace_back (value, dialog->getStatusText()); };
+        struct Unhook
+        {
+            QVLProgressBar& bar;
+            ~Unhook() { bar.onValueGiven = nullptr; }
+        } const unhook { *bar };
+        const auto givenWhileSending = [&] (double point) {
+            for (const auto& [value, text] : given)
+                if (text == "Transferring SysEx..." && value >= point && value < 1.0)
+                    return true;
+            return false;
+        };
         begin->triggerClick();
-        auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
-        auto* status = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelProgress"));
         const auto& sender = transport()->getMultiMsgTimer();
         // The bar rises while the image goes out. The transfer waits at two
-        // points of it (the unit holds its answer there) until the dialog's
-        // poll has shown each: a loaded machine cannot run past them between
-        // two looks, as it could past a bar sampled in passing.
+        // points of it (the unit holds its answer there) until the dialog
+        // has given the bar a value past each: a loaded machine cannot run
+        // past them before the dialog's poll comes round.
         const auto dataFunction = static_cast<uint8_t> (SimFirmware::firmwareHeader + 1);
         for (const double point : { 0.25, 0.5 })
         {
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return sender.getProgress() >= point; }, 90000))
                 << sender.getProgress();
             unit->setHeldReplies (dataFunction, true);
-            const bool shown = testsupport::pumpUntil ([&] {
-                return status->getText() == "Transferring SysEx..." && bar->progressValue >= point
-                       && bar->progressValue < 1.0;
-            });
-            transferring = shown;
-            progress.push_back (bar->progressValue);
+            const bool shown = testsupport::pumpUntil ([&] { return givenWhileSending (point); }, 30000);
             unit->setHeldReplies (dataFunction, false);
-            ASSERT_TRUE (shown) << point << ": " << bar->progressValue << ", " << status->getText();
+            ASSERT_TRUE (shown) << point << ": " << sender.getProgress() << ", " << dialog->getStatusText();
         }
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
         EXPECT_TRUE (dialog->sentFirmware);
         // The post-transfer sheet came up over the window.
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; }));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; }, 30000));
         done = true;
         pressEscape (*w);
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
 
-    EXPECT_TRUE (transferring);
+    // While the status line read as sending, the bar was given rising values
+    // up to the full bar, two of them (at least) between empty and full.
+    // (Once the last message is out, the sender's count of it is its own
+    // affair: its 0.999 when done can reach the bar after its 1.0 while the
+    // status line still reads as sending.)
+    std::vector<double> progress;
+    for (const auto& [value, text] : given)
+    {
+        if (text != "Transferring SysEx...")
+            continue;
+        progress.push_back (value);
+        if (value >= 1.0)
+            break;
+    }
     int between = 0;
     for (size_t i = 0; i < progress.size(); ++i)
     {
         between += progress[i] > 0.0 && progress[i] < 1.0 ? 1 : 0;
         if (i > 0)
         {
-            EXPECT_GE (progress[i], progress[i - 1]);
+            EXPECT_GE (progress[i], progress[i - 1]) << i;
         }
     }
     EXPECT_GE (between, 2) << "a rising bar";

@@ -165,7 +165,19 @@ protected:
             return false;
         });
         if (inGrid)
+        {
             ASSERT_TRUE (showThroughGrid (fxId));
+            // The engine knows the channel the block plays (its poll, on the
+            // program's clock, read the grid's records): an edit made before
+            // that is an undo step bound to no channel, which Ctrl+Z refuses
+            // once the channel is known. The state that shows the block in
+            // the grid can come long before the records (in a sanitized
+            // build the poll reads them one block at a time after it).
+            ASSERT_TRUE (pollEditor ([&] {
+                int channel = -1;
+                return manager()->getBlockChannel (fxId, channel);
+            }));
+        }
         else
             editor().selectBlock (fxId, true);
         waitIdle();

@@ -322,12 +322,20 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TheTableFollowsTheControlSwitchTheUnitRepor
     // Escape goes to the focused control and up to the dialog. The X
     // server's own focus-in for the main window, sent when the fixture
     // focused it, can arrive this late on a loaded machine; JUCE then hands
-    // the keyboard focus to the window itself, not back to the selector
-    // (seen once in some fifty runs beside other tests). The selector takes
-    // it back first, as the person's click on it would.
-    if (! csMidi().isParentOf (juce::Component::getCurrentlyFocusedComponent()))
-        csMidi().getSelector()->grabKeyboardFocus();
-    ASSERT_TRUE (csMidi().getSelector()->hasKeyboardFocus (true));
+    // the keyboard focus to the window itself or to the control that had it
+    // last (a cell of the table, the reset button), not back to the
+    // selector (seen once in some fifty runs beside other tests). So the
+    // key goes out once the table has settled on its binding (no read on
+    // its way), and the selector takes the focus back first wherever it
+    // went, as the person's click on it would; nothing runs between that
+    // and the key.
+    ASSERT_TRUE (settled (csMidi()));
+    csMidi().getSelector()->grabKeyboardFocus();
+    ASSERT_TRUE (csMidi().getSelector()->hasKeyboardFocus (true))
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                : juce::String ("no focused component"));
+    ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (csMidi().isVisible());
     EXPECT_EQ (content().getOpenDialog(), nullptr);

@@ -104,7 +104,14 @@ TEST_F (GridUnitViewTest, AChangeOfTheSceneWordAloneAppliesThePendingSelectionWi
     ASSERT_TRUE (waitPublished ([] (const PresetState& s) { return s.bytes[PresetState::sceneOffset] == 3; }));
     int shown = -1;
     grid().onShowBlock = [&] (int effectId, bool) { shown = effectId; };
-    tick();
+    // The tick that takes the published state over applies the selection.
+    // A tick may take nothing: the engine only tries the worker's lock,
+    // which the worker holds while it publishes its next poll (as on a
+    // loaded machine), and asks again on a later tick.
+    ASSERT_TRUE (tickUntil ([&] {
+        PresetState taken;
+        return manager()->getCurrentPresetState (taken) && taken.bytes[PresetState::sceneOffset] == 3;
+    }));
 
     std::vector<CableComponent*> after (grid().getCables().begin(), grid().getCables().end());
     EXPECT_EQ (after, before);

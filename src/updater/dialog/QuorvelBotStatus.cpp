@@ -156,7 +156,7 @@ void QuorvelBotDialog::updateStatusLine()
 
     if (progressBar != nullptr)
     {
-        progressBar->progressValue = progress;
+        progressBar->setProgressValue (progress);
         if (progressShowsPercent != percent)
         {
             progressShowsPercent = percent;
