@@ -2,6 +2,7 @@
 // every other whole-file read out of the program.
 #include "platform/BoundedFileRead.h"
 
+#include "support/SourceScan.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
@@ -195,50 +196,12 @@ std::vector<Finding> rawReadsIn (const std::string& path, const std::string& tex
         R"(|\bZipFile\s+\w+\s*[({]|\bZipFile\s*>\s*\(|\bnew\s+(juce::)?ZipFile\s*\()");
     // Most files name none of the reads: the expression is tried only on
     // lines that name one.
-    static const char* const names[] = { "loadFileAs", "readIntoMemoryBlock", "readEntireStream", "readLines",
-                                         "FileInputStream", "ifstream", "fopen", "ZipFile", "createFromImageFile",
-                                         "getFromFile", "XmlDocument" };
-    const auto namesARead = [] (const std::string& t) {
-        for (const auto* name : names)
-            if (t.find (name) != std::string::npos)
-                return true;
-        return false;
-    };
+    static const std::vector<std::string> names { "loadFileAs", "readIntoMemoryBlock", "readEntireStream", "readLines",
+                                                  "FileInputStream", "ifstream", "fopen", "ZipFile",
+                                                  "createFromImageFile", "getFromFile", "XmlDocument" };
     std::vector<Finding> found;
-    if (! namesARead (text))
-        return found;
-    std::istringstream lines (text);
-    std::string line;
-    int number = 0;
-    bool inBlockComment = false;
-    while (std::getline (lines, line))
-    {
-        ++number;
-        std::string code;
-        for (size_t i = 0; i < line.size(); ++i)
-        {
-            if (inBlockComment)
-            {
-                if (line.compare (i, 2, "*/") == 0)
-                {
-                    inBlockComment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (line.compare (i, 2, "//") == 0)
-                break;
-            if (line.compare (i, 2, "/*") == 0)
-            {
-                inBlockComment = true;
-                ++i;
-                continue;
-            }
-            code += line[i];
-        }
-        if (namesARead (code) && std::regex_search (code, rawRead))
-            found.push_back ({ path, number, line });
-    }
+    for (const auto& finding : testsupport::findCodeLines (path, text, names, rawRead))
+        found.push_back ({ finding.path, finding.line, finding.text });
     return found;
 }
 
@@ -276,13 +239,7 @@ bool isAllowed (const Finding& finding, std::vector<int>& uses)
 // The sources of the program and of the simulated unit and services.
 std::vector<juce::File> programSources()
 {
-    std::vector<juce::File> files;
-    const juce::File sourceRoot (TARQON_SOURCE_DIR);
-    for (const auto* folder : { "src", "sim" })
-        for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot.getChildFile (folder), true, "*.cpp;*.h",
-                                                                juce::File::findFiles))
-            files.push_back (entry.getFile());
-    return files;
+    return testsupport::sourcesOf ({ "src", "sim" });
 }
 
 TEST (BoundedFileReadScan, NoSourceReadsAFileWholeAroundTheBoundedRead)
