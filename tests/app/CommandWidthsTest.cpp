@@ -201,6 +201,19 @@ const WidthCase widthCases[] = {
     { "SavePresetUnplug", 1118, 0, Happening::unplug, OpenWhile::menu, wentOffline },
 };
 
+juce::String aboutBoxTitleShown;
+
+// Takes the About box's title from inside its modal loop and closes it.
+void closeAboutBoxWhenShown()
+{
+    juce::MessageManager::callAsync ([] {
+        auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (dialog == nullptr || dynamic_cast<GenericDialogContent*> (dialog->getContentComponent()) == nullptr)
+            return;
+        aboutBoxTitleShown = dialog->getName();
+        dialog->exitModalState (0);
+    });
+}
 class CommandOfItsOwnWidth : public ConnectedUnitFixture, public ::testing::WithParamInterface<WidthCase>
 {
 protected:
@@ -229,7 +242,12 @@ protected:
         {
             case Happening::nothing: break;
             case Happening::unplug: unplugUnit(); break;
-            case Happening::replug: replugUnit(); break;
+            case Happening::replug:
+                // Back, and done reading it: the commands are not held back
+                // by the new connection's first reads.
+                replugUnit();
+                waitIdle();
+                break;
             case Happening::connect:
                 ASSERT_TRUE (unit->plugIn());
                 ASSERT_TRUE (testsupport::pumpUntil ([&] {
@@ -238,6 +256,7 @@ protected:
                     PresetState state;
                     return window().isConnected() && manager()->getCurrentPresetState (state);
                 }, 60000));
+                waitIdle();
                 break;
         }
     }
@@ -253,6 +272,9 @@ protected:
             happen (c.happening);
         ASSERT_FALSE (HasFatalFailure());
         prompts.clearShown();
+        // The About box is modal: taken and closed from inside its loop.
+        if (c.command == 2301)
+            closeAboutBoxWhenShown();
         juce::ApplicationCommandTarget::InvocationInfo info (c.command);
         info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
         if (c.openWhile == OpenWhile::chooser)
@@ -280,19 +302,6 @@ protected:
     }
 };
 
-juce::String aboutBoxTitleShown;
-
-// Takes the About box's title from inside its modal loop and closes it.
-void closeAboutBoxWhenShown()
-{
-    juce::MessageManager::callAsync ([] {
-        auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
-        if (dialog == nullptr || dynamic_cast<GenericDialogContent*> (dialog->getContentComponent()) == nullptr)
-            return;
-        aboutBoxTitleShown = dialog->getName();
-        dialog->exitModalState (0);
-    });
-}
 } // namespace
 
 TEST_P (CommandOfItsOwnWidth, IsCarriedOutWhateverTheUnitDidUnlessItActsOnTheUnit)
@@ -307,8 +316,6 @@ TEST_P (CommandOfItsOwnWidth, IsCarriedOutWhateverTheUnitDidUnlessItActsOnTheUni
     if (c.command == 1316)
         prompts.answerFile (syx);
     aboutBoxTitleShown = {};
-    if (c.command == 2301)
-        closeAboutBoxWhenShown();
 
     chooseAfter (c);
     ASSERT_FALSE (HasFatalFailure());
