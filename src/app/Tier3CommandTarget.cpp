@@ -198,7 +198,15 @@ void Tier3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applic
     const auto state = takeStateSnapshot();
     const auto* key = findDefaultKey (commandID);
     const auto outcome = applyRule (commandID, state);
-    const bool enabled = applyGates (commandID, state, commandsEnabled, outcome.enabled, isCommandAvailable (commandID));
+    bool enabled = applyGates (commandID, state, commandsEnabled, outcome.enabled, isCommandAvailable (commandID));
+    // A command that acts on no unit, chosen in a menu that was open as the
+    // unit went: the ports that closed with it are no reason to drop it.
+    if (! enabled && ! state.portsOpen && MenuCommandGuard::carriesCommand ((int16_t) (commandID & 0xffff)))
+    {
+        auto withPortsOpen = state;
+        withPortsOpen.portsOpen = true;
+        enabled = applyGates (commandID, withPortsOpen, commandsEnabled, outcome.enabled, isCommandAvailable (commandID));
+    }
 
     if (outcome.hasTexts)
         result.setInfo (outcome.shortName, outcome.description, outcome.category, 0);

@@ -77,14 +77,21 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
     if (! MenuCommandGuard::allowsCommand (command))
         return true;
 
-    // The questions, choosers and menus a command opens answer for the unit
-    // it was performed on: an unplug or a re-plug while one is open drops
-    // the answer, told once in the command target's words. (A command bound
-    // to its preset or block checks that too.)
-    const auto unitAtCommand = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager);
+    // The questions, choosers and menus a command opens answer for the place
+    // the command acts on, as wide as the command's own width (the table of
+    // command widths): the unit as a whole, the preset shown, its scene, or
+    // the block on its channel there. A move out of that place while one is
+    // open drops the answer, told once in the command target's words. A
+    // command that acts on no unit binds nothing of it: an unplug, a re-plug
+    // or a connection while its chooser is open leaves the answer be.
+    const auto width = commandPlaceWidth (command, PlaceWidth::connection);
+    const auto unitAtCommand = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager,
+                                                   width == PlaceWidth::channel ? getBlockCommandsTarget() : 0);
     const Tier3DeviceManager* unitManager = deviceManager;
     const UserPrompts::PlaceScope commandPlace (std::make_shared<PromptPlaceBinding> (
-        [unitManager, unitAtCommand] { return unitAtCommand.holds (unitManager, PlaceWidth::connection); },
+        width == PlaceWidth::none
+            ? std::function<bool()>()
+            : std::function<bool()> ([unitManager, unitAtCommand, width] { return unitAtCommand.holds (unitManager, width); }),
         [unitManager, unitAtCommand] {
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
                                                  "The unit " + placeMovedCause (unitManager, unitAtCommand)

@@ -9,14 +9,6 @@
 
 namespace
 {
-bool isCommandInTable (const CommandRecord* table, int command)
-{
-    for (auto* row = table; row != nullptr && row->commandID != kTableEnd; ++row)
-        if (row->commandID == command)
-            return true;
-    return false;
-}
-
 struct MenuBarName
 {
     int index;
@@ -129,18 +121,18 @@ void K3MenuBarModel::rebuildMenu (int index)
 
 void K3MenuBarModel::holdPlace()
 {
-    // The Preset menu's commands act on the preset shown, the Block menu's
-    // (an insert, a library entry) on the preset, for a bypass on the scene
-    // too and for a channel or library entry on the scene and the block's
-    // channel; the others on the unit as a whole.
+    // Each command (and each plain item of the submenus) acts on the place
+    // of its own width: the Preset menu's on the preset shown, the Block
+    // menu's on the preset, the scene or the block's channel, the tools' on
+    // the unit as a whole, and a setting, a window, a local file or the web
+    // on nothing of the unit (an unplug, a re-plug or a connection while the
+    // menu is open leaves them be).
     const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
     const auto place = UnitPlace::capture (BoundPrompt::menuBar, deviceManager, block);
     const Tier3DeviceManager* manager = deviceManager;
     MenuCommandGuard::hold (
         [manager, place] (int command) {
-            const bool ofPreset = isCommandInTable (presetMenuTable, command) || isCommandInTable (blockMenuTable, command)
-                                  || command == insertItem || command == libraryItem;
-            return place.holds (manager, commandPlaceWidth (command, ofPreset ? PlaceWidth::preset : PlaceWidth::connection));
+            return place.holds (manager, commandPlaceWidth (command, PlaceWidth::connection));
         },
         makePlaceTeller (deviceManager, place, entryOf (BoundPrompt::menuBar).shownAs));
 }

@@ -1,34 +1,19 @@
 #pragma once
 
+#include "controls/CommandPlaceWidths.h"
 #include "controls/UnitPlace.h"
 
 #include <juce_events/juce_events.h>
 
 #include <functional>
 
-// How wide the place a menu's command acts on is: choosing a scene, opening
-// a panel or undoing needs only the same unit; a block's cut, copy, delete,
-// move or insert, a copy between two named channels of a block, the
-// settings of all scenes and a preset's save need the same preset; a block's
-// bypass in the current scene and the current scene's copy, swap and bypass
-// need the same scene, whichever channel the block plays there; a block's
-// channel, its reset, a copy of its current channel or a paste into it and
-// a library recall into it need the same scene and the block on the same
-// channel. Commands not named here take the menu's
-// own width.
+// How wide the place a menu's command acts on is: the command's own width
+// from the one table of command widths (CommandPlaceWidths.h). A menu item
+// that is no command (a panel's own plain item) takes the menu's own width.
 inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
 {
-    const auto within = [command] (int first, int last) { return command >= first && command <= last; };
-    if (within (1109, 1116) || command == 2407 || command == 2542 || command == 2543 || command == 2545
-        || command == 2546)
-        return PlaceWidth::connection;
-    if (within (1200, 1205) || within (1210, 1215) || within (2490, 2495) || within (2414, 2448) || command == 2000
-        || command == 1119 || command == 1102)
-        return PlaceWidth::preset;
-    if (command == 1206 || command == 1611 || within (2480, 2489) || within (1603, 1610))
-        return PlaceWidth::scene;
-    if (within (1207, 1208) || within (2408, 2413) || within (2509, 2511) || command == 2550 || command == 2002)
-        return PlaceWidth::channel;
+    if (const auto width = findCommandPlaceWidth (command))
+        return *width;
     return otherwise;
 }
 
@@ -53,6 +38,7 @@ public:
         // choice it dropped was told by it, and its posted command is not
         // told again.
         menuPlaceOf() = UserPrompts::currentPlace();
+        unitShownAtHold() = UnitPlace::capture (BoundPrompt::menuBar, applicationDeviceManager()).known;
         ++serial();
     }
     // The same with one test for every command, the menu named as its entry
@@ -132,6 +118,18 @@ public:
         return test() != nullptr && ! test() (command);
     }
 
+    // Whether the held menu's command acts on no unit (width none) and the
+    // menu was opened with the unit there: chosen in the menu as the unit
+    // was when it opened, it stays the user's choice whatever the unit did
+    // meanwhile, and the ports that closed as the unit went do not drop it
+    // without a word. (A menu opened offline showed the command as the
+    // offline gates have it.)
+    static bool carriesCommand (int command)
+    {
+        return test() != nullptr && unitShownAtHold()
+               && commandPlaceWidth (command, PlaceWidth::connection) == PlaceWidth::none;
+    }
+
     // A choice of the held menu that the panel drops itself: told unless
     // the menu's drop was told already.
     static void tellDropped()
@@ -157,6 +155,11 @@ private:
     {
         static std::shared_ptr<PromptPlaceBinding> place;
         return place;
+    }
+    static bool& unitShownAtHold()
+    {
+        static bool shown = false;
+        return shown;
     }
     static int& serial()
     {

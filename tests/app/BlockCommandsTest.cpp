@@ -405,7 +405,8 @@ TEST_F (BlockCommandsTest, RowMoveQueuesNothingOnCancelAndMovesByOneOnOk)
 }
 
 // The unit changes preset while the move's question is open: the move was
-// asked for the preset shown before, so nothing moves, and the user is told.
+// asked for the preset shown before (a row move is as wide as the preset),
+// so nothing moves, and the user is told once.
 TEST_F (BlockCommandsTest, ARowMoveAnsweredAfterThePresetChangedMovesNothing)
 {
     startWithBlocks ({ { pos (3, 4), amp1 } });
@@ -426,7 +427,7 @@ TEST_F (BlockCommandsTest, ARowMoveAnsweredAfterThePresetChangedMovesNothing)
     UserPrompts::setInstance (&prompts);
 
     EXPECT_TRUE (nothingQueued());
-    EXPECT_TRUE (promptShownContaining ("The current preset changed while the question was open"));
+    EXPECT_EQ (promptsShownContaining ("while the question was open"), 1) << promptTexts().joinIntoString (" | ");
     runUntilIdle();
     EXPECT_EQ (unit->countEnvelopeRequests (54), 0);
 }

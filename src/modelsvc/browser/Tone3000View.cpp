@@ -209,7 +209,6 @@ Tone3000View::~Tone3000View()
         authFlow->cancel();
         authFlow.reset();
     }
-    fileChooser.reset();
     scrollArea->setViewedComponent (nullptr, false);
     previewFlyout.reset();
     guidancePanel.reset();

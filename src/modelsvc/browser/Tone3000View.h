@@ -378,7 +378,6 @@ public:
     bool yourTonesHasMore = false, yourTonesLoading = false;
     juce::Component::SafePointer<t3b::ResultRow> hoveredRow;
     bool busy = false;
-    std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<DownloadPanel> downloadPanel;
     std::unique_ptr<GuidancePanel> guidancePanel;
     t3k::Model pendingAuditionModel;
