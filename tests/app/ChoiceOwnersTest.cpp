@@ -13,6 +13,7 @@
 #include "platform/Launcher.h"
 #include "widgets/ChoicePlaceOwner.h"
 
+#include <iostream>
 #include <set>
 
 namespace apptest
@@ -58,8 +59,8 @@ protected:
     }
 };
 
-// The commands of the tables that open no panel or window the walk can
-// look into, each with its reason.
+// The commands of those tables the walk does not perform, each with its
+// reason.
 bool leftOutOfTheWalk (int command)
 {
     switch (command)
@@ -99,11 +100,12 @@ TEST_F (ChoiceOwnersTest, EveryChoiceWidgetOfEveryPanelTheCommandTablesOpenHasAn
             if (command == kMenuSeparator || command == kSubMenuBegin || command == kSubMenuEnd
                 || ! walked.insert (command).second || leftOutOfTheWalk (command))
                 continue;
-            // Only the commands that open something are looked into: the
-            // tables' windows, dialogs and panels.
+            // The tables of the menus that open the panels, windows and
+            // dialogs (the others act on the unit, the grid or a browser).
             if (table != toolsMenuTable && table != settingsMenuTable && table != helpMenuTable)
                 continue;
             SCOPED_TRACE (juce::String (command) + " " + row->name);
+            std::cerr << "walk: " << command << " " << row->name << std::endl;
             target().performFromMenu (command);
             runTicks (5);
             waitIdle();

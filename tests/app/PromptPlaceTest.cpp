@@ -122,7 +122,7 @@ TEST_F (PromptPlaceTest, APromptWithNoPlaceOfItsOwnWhileConnectedDeliversNothing
         EXPECT_EQ (UserPrompts::get().chooseFileToOpen ("Open Bound", {}, "*.syx"), chosen);
     }
     testsupport::pumpPending();
-    EXPECT_TRUE (prompts.getShownTexts().joinIntoString (" | ").doesNotContain ("nothing was changed"))
+    EXPECT_TRUE (! prompts.getShownTexts().joinIntoString (" | ").contains ("nothing was changed"))
         << prompts.getShownTexts().joinIntoString (" | ");
 }
 

@@ -2707,7 +2707,7 @@ TEST_F (ChoiceWidgetsWithoutAPlace, AFieldOrDropDownWithNoPlaceOfItsOwnDeliversN
     looseDropDown.showPopup();
     testsupport::pumpPending();
     EXPECT_EQ (looseDropDown.getPendingIndex(), 1);
-    EXPECT_TRUE (prompts.getShownTexts().joinIntoString (" | ").doesNotContain ("nothing was changed"))
+    EXPECT_TRUE (! prompts.getShownTexts().joinIntoString (" | ").contains ("nothing was changed"))
         << prompts.getShownTexts().joinIntoString (" | ");
     EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
     window().getContent()->removeChildComponent (&loose);
