@@ -65,6 +65,7 @@ bool leftOutOfTheWalk (int command)
 {
     switch (command)
     {
+        case 1300: // Quorvel-Bot: the firmware updater takes the unit's ports over
         case 1404: // Pause Communications: ends the connection the walk needs
         case 1405: // Refresh After New Firmware: reads the whole unit anew
             return true;
@@ -111,7 +112,8 @@ TEST_F (ChoiceOwnersTest, EveryChoiceWidgetOfEveryPanelTheCommandTablesOpenHasAn
             waitIdle();
             look (juce::String (command) + " " + row->name);
             closeWhatOpened();
-            ASSERT_TRUE (window().isConnected()) << command;
+            // (The device list reopens the ports when it closes.)
+            ASSERT_TRUE (pollUntil ([&] { return window().isConnected() && manager()->isIdle(); }, 60000)) << command;
         }
     }
     EXPECT_TRUE (failures.isEmpty()) << "choice widgets with no owner:\n" << failures.joinIntoString ("\n");
