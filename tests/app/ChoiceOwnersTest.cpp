@@ -66,6 +66,7 @@ bool leftOutOfTheWalk (int command)
     switch (command)
     {
         case 1300: // Quorvel-Bot: the firmware updater takes the unit's ports over
+        case 2301: // About...: its box waits in a modal loop of its own, and holds no choice widget
         case 1404: // Pause Communications: ends the connection the walk needs
         case 1405: // Refresh After New Firmware: reads the whole unit anew
             return true;
