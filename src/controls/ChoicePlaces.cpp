@@ -12,9 +12,11 @@ ChoicePlace blockChoicePlaceOf (const UnitPlace& place, const Tier3DeviceManager
 
 bool blockStillPlays (const UnitPlace& place, const Tier3DeviceManager* manager)
 {
-    // A channel not known yet when the place was taken binds the preset only.
+    // The channel is read as the place took it (shown as A until read): a
+    // switch at the unit after the place was taken drops the choice, even
+    // when the channel was not read yet then.
     return place.holds (manager, PlaceWidth::preset)
-           && (place.channel < 0 || UnitPlace::capture (place.prompt, manager, place.blockId).channel == place.channel);
+           && UnitPlace::capture (place.prompt, manager, place.blockId).channel == place.channel;
 }
 
 ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager, std::function<bool()> holds)

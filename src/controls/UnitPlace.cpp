@@ -17,10 +17,22 @@ UnitPlace UnitPlace::capture (BoundPrompt prompt, const Tier3DeviceManager* mana
     place.known = true;
     place.preset = state.getPresetNumber();
     place.scene = state.getScene();
-    int channel = -1;
-    if (blockId != 0 && manager->getBlockChannel (blockId, channel))
-        place.channel = channel;
+    if (blockId != 0)
+        place.channel = shownChannelOf (manager, blockId);
     return place;
+}
+
+int UnitPlace::shownChannelOf (const Tier3DeviceManager* manager, int blockId)
+{
+    // Until the engine has read the block's record in the preset shown, the
+    // pages show the block on channel A and its edits go there: that is
+    // the channel bound, so that a check made later, once the channel is
+    // read, compares like with like (a switch at the unit meanwhile is a
+    // move; none is not).
+    int channel = 0;
+    if (manager == nullptr || ! manager->getBlockChannel (blockId, channel))
+        return 0;
+    return channel;
 }
 
 bool UnitPlace::holds (const Tier3DeviceManager* manager, PlaceWidth width) const

@@ -49,11 +49,15 @@ struct UnitPlace
     int preset = -1;
     int scene = -1;
     int blockId = 0; // 0: no block
-    int channel = -1;
+    int channel = -1; // with a block, the channel shown (shownChannelOf)
 
     // The place the manager shows now, for the prompt named; with a block,
     // its channel in it.
     static UnitPlace capture (BoundPrompt prompt, const Tier3DeviceManager* manager, int blockId = 0);
+    // The channel of the block the pages show: the one read, or A while the
+    // block's record in the preset is not read yet. Every check of a place
+    // reads the channel this way, when the place is taken and later.
+    static int shownChannelOf (const Tier3DeviceManager* manager, int blockId);
 
     // True while the place holds as wide as given.
     bool holds (const Tier3DeviceManager* manager, PlaceWidth width) const;

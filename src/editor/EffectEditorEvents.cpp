@@ -267,12 +267,14 @@ uint16_t EffectEditorContent::effectIdOf (const QVLEffectParam& control) const n
 
 void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
 {
-    // The menus, questions and choosers a control opens answer for the unit
-    // the page showed then: an unplug or a re-plug meanwhile drops the
-    // answer, told once. (Those bound to the block, channel or preset check
-    // that too.)
-    const PromptPlace controlPlace (deviceManager, "the block editor's prompt", PlaceWidth::connection);
+    // The menus, questions and choosers a control opens answer for the
+    // place the control's value acts on, as the page gives it to the
+    // control's own choices: the block's channel in the preset shown, while
+    // the page still shows the block on a connection that is the same. A
+    // move meanwhile drops the answer, told once. (Those that open a place
+    // of their own, narrower or wider, are bound by it instead.)
     auto* component = dynamic_cast<juce::Component*> (&control);
+    const UserPrompts::PlaceScope controlPlace (takeChoicePlace (component != nullptr ? *component : *this));
     const bool tab = isPageTab (component);
     const uint16_t paramId = control.getParamId();
 

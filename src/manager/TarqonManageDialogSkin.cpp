@@ -448,6 +448,8 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
         if (jumpDropDown != nullptr)
         {
             jumpDropDown->setTooltip ("Select an item to jump to that position in the list.");
+            // It moves the list's view only: it acts on no unit.
+            jumpDropDown->setChoicePlaceOwner (&choiceplace::unitFreeOwner());
             jumpDropDown->addChangeListener (this);
             adoptWidget (*jumpDropDown, name, false);
         }

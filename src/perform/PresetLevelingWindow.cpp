@@ -4,6 +4,7 @@
 #include "base/GlobalConfiguration.h"
 #include "platform/ProgramClock.h"
 #include "base/ServiceRegistry.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3MeterCtrl.h"
@@ -453,6 +454,18 @@ void LevelingPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             setParameter (set->address, set->coalesce, nullptr);
         return;
     }
+}
+
+ChoicePlace LevelingPanel::takeChoicePlace (const juce::Component& control)
+{
+    const QVLEffectParam* param = nullptr;
+    for (auto* c = &control; c != nullptr && c != this && param == nullptr; c = c->getParentComponent())
+        param = dynamic_cast<const QVLEffectParam*> (c);
+    const int block = param != nullptr ? (int) param->getEffectId() : 0;
+    const auto place = UnitPlace::capture (BoundPrompt::valueField, deviceManager, block);
+    if (block != 0)
+        return blockChoicePlaceOf (place, deviceManager);
+    return choicePlaceOf (place, deviceManager, PlaceWidth::preset);
 }
 
 bool LevelingPanel::keyPressed (const juce::KeyPress& key)

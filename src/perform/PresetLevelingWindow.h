@@ -4,6 +4,7 @@
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,9 +48,15 @@ struct LevelingLayout
 // Message thread only.
 class LevelingPanel : public juce::Component,
                       public juce::ChangeListener,
-                      public K3ComponentComm
+                      public K3ComponentComm,
+                      public ChoicePlaceOwner
 {
 public:
+    // A value typed or chosen for a control goes to its block's channel in
+    // the preset shown when the field or drop-down opened (the preset's own
+    // controls to the preset), and only while that still holds.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+
     static constexpr int layoutBlockType = 46;
     static constexpr uint16_t output1Id = 42;
     static constexpr uint16_t output2Id = 43;

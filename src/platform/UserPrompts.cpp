@@ -58,14 +58,20 @@ thread_local std::vector<std::shared_ptr<PromptPlaceBinding>> openPlaces;
 void ignoreUnbound (const juce::String&) {}
 std::atomic<UserPrompts::UnboundReporter> unboundReporter { &ignoreUnbound };
 
-// The place a prompt opening now is bound to; reports a prompt without one
-// (what it is, described only then).
+std::shared_ptr<PromptPlaceBinding> noUnitKnown (const juce::String&) { return nullptr; }
+std::atomic<UserPrompts::UnplacedMaker> unplacedMaker { &noUnitKnown };
+
+// The place a prompt opening now is bound to; a prompt without one is
+// reported (what it is, described only then) and takes the place the
+// installed maker gives it (none at all while a unit is there).
 std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const std::function<juce::String()>& prompt)
 {
     auto place = UserPrompts::currentPlace();
-    if (place == nullptr)
-        unboundReporter.load() (prompt());
-    return place;
+    if (place != nullptr)
+        return place;
+    const auto described = prompt();
+    unboundReporter.load() (described);
+    return unplacedMaker.load() (described);
 }
 
 std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const juce::String& prompt)
@@ -218,6 +224,16 @@ std::shared_ptr<PromptPlaceBinding> UserPrompts::currentPlace()
 UserPrompts::UnboundReporter UserPrompts::setUnboundReporter (UnboundReporter reporter) noexcept
 {
     return unboundReporter.exchange (reporter != nullptr ? reporter : &ignoreUnbound);
+}
+
+UserPrompts::UnplacedMaker UserPrompts::setUnplacedMaker (UnplacedMaker maker) noexcept
+{
+    return unplacedMaker.exchange (maker != nullptr ? maker : &noUnitKnown);
+}
+
+std::shared_ptr<PromptPlaceBinding> UserPrompts::makeUnplaced (const juce::String& prompt)
+{
+    return unplacedMaker.load() (prompt);
 }
 
 //==============================================================================

@@ -37,10 +37,22 @@ public:
     // The message of a dropped answer, given by the place's owner.
     void setTell (std::function<void()> tellDropped) { tell = std::move (tellDropped); }
 
+    // The place of a prompt that opened with no place of its own while a
+    // unit was there: it never holds, so the prompt delivers nothing, and
+    // it tells once, naming the prompt.
+    static std::shared_ptr<PromptPlaceBinding> none (std::function<void()> tellDropped)
+    {
+        auto place = std::make_shared<PromptPlaceBinding> ([] { return false; }, std::move (tellDropped));
+        place->placeless = true;
+        return place;
+    }
+    bool isNone() const noexcept { return placeless; }
+
 private:
     std::function<bool()> test;
     std::function<void()> tell;
     bool told = false;
+    bool placeless = false;
 };
 
 // Everything that blocks on a person: message boxes, questions, file and
@@ -82,6 +94,17 @@ public:
     // the running test while a unit is connected. Returns the previous one.
     using UnboundReporter = void (*) (const juce::String& prompt);
     static UnboundReporter setUnboundReporter (UnboundReporter reporter) noexcept;
+
+    // The place given to a question, chooser or menu opened without one:
+    // the layers that know of the unit install a maker that, while a unit
+    // is there, gives PromptPlaceBinding::none (the prompt fails closed:
+    // it delivers nothing and tells once, naming the prompt). Without one
+    // installed (or when it gives nullptr: no unit there), the prompt acts
+    // on no unit and its answer goes on. Returns the previous maker.
+    using UnplacedMaker = std::shared_ptr<PromptPlaceBinding> (*) (const juce::String& prompt);
+    static UnplacedMaker setUnplacedMaker (UnplacedMaker maker) noexcept;
+    // What the installed maker gives a prompt opened now without a place.
+    static std::shared_ptr<PromptPlaceBinding> makeUnplaced (const juce::String& prompt);
 
     // File choosers: an empty result (or juce::File()) when cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;

@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The place a choice widget's choice acts on: what the unit showed (the
 // connection, its preset, scene, the channel of the block acted on) when a
@@ -44,9 +46,16 @@ private:
 namespace choiceplace
 {
 // The place a choice of the control acts on, taken now: from the owner
-// given, else the nearest parent owner, else the innermost open place; null
-// when there is none.
-ChoicePlace takeFor (const juce::Component& control, ChoicePlaceOwner* owner);
+// given, else the nearest parent owner, else the innermost open place.
+// With none of these while a unit is there, the choice has no place of its
+// own: it fails closed (PromptPlaceBinding::none: it delivers nothing and
+// tells once, naming the prompt, as given or by the control's name).
+// Offline it is null: nothing it does reaches a unit.
+ChoicePlace takeFor (const juce::Component& control, ChoicePlaceOwner* owner, const juce::String& prompt = {});
+
+// The place of a prompt that names none (null) while a unit is there:
+// PromptPlaceBinding::none, told as the prompt named; otherwise the place.
+ChoicePlace orNone (ChoicePlace place, const juce::String& prompt);
 
 // A choice that changes nothing on a unit (a sort order, a view): it always
 // holds.
@@ -56,21 +65,49 @@ ChoicePlace unitFree();
 // text, a local name): every choice of it holds.
 ChoicePlaceOwner& unitFreeOwner();
 
+// Whether a choice of the control would have a place of its own at rest:
+// the owner given, or a parent that is an owner (the place open around it
+// counts only while a prompt opens, so it does not count here).
+bool hasOwner (const juce::Component& control, const ChoicePlaceOwner* owner);
+
 // On delivery: true when the choice may go on (its place holds, or it has
-// none). Otherwise the person is told (once for the place) and false.
+// none because no unit was there). Otherwise the person is told (once for
+// the place) and false.
 bool deliver (const ChoicePlace& place);
 
-// Whether the application's unit is there and read (its preset state known).
+// Whether the application's unit is there (connected, or its preset state
+// read).
 bool unitConnected();
 
-// What is done with a drop-down, value editor or picker opened without a
-// place while a unit is connected: the default logs it and, in debug builds,
-// stops in the debugger; the tests install one that fails the running test.
-// Returns the previous reporter.
+// What is done with a drop-down, value editor, picker or typed field opened
+// without a place while a unit is connected: the default logs it and, in
+// debug builds, stops in the debugger; the tests install one that fails the
+// running test. Returns the previous reporter.
 using Reporter = void (*) (const juce::String& prompt);
 Reporter setReporter (Reporter reporter) noexcept;
 
-// Reports the prompt when it opened without a place while a unit is
-// connected. True when it has a place (or no unit is there).
+// Reports the prompt when it opened without a place of its own while a unit
+// is connected. True when it has one (or no unit is there).
 bool checkTaken (const ChoicePlace& place, const juce::String& prompt);
+
+// The one message of a choice dropped because its prompt had no place.
+juce::String noPlaceText (const juce::String& prompt);
+
+// Every choice widget alive (drop-downs, typed fields and labels, pickers)
+// records itself here while it lives, so that a check can find them
+// without a list: the widget, and what tells whether it has an owner.
+struct Recorded
+{
+    const juce::Component* widget;
+    // True when a choice of the widget would have a place of its own (or is
+    // marked unitFree); false for a widget that offers no choice now (a
+    // label not editable) is not asked: see offersChoice.
+    std::function<bool()> owned;
+    std::function<bool()> offersChoice;
+    const char* kind;
+};
+void record (const juce::Component& widget, const char* kind, std::function<bool()> owned,
+             std::function<bool()> offersChoice = nullptr);
+void forget (const juce::Component& widget);
+std::vector<Recorded> recordedWidgets();
 } // namespace choiceplace

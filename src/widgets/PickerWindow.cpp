@@ -440,7 +440,7 @@ void PickerWindow::openPicker (juce::ChangeListener* listener, const juce::Array
     // 1. Only the last opener is told of results, and only of picks made
     // while the place it opened the picker for holds.
     ++openCount;
-    openedPlace = UserPrompts::currentPlace();
+    openedPlace = choiceplace::orNone (UserPrompts::currentPlace(), "list picker");
     choiceplace::checkTaken (openedPlace, "list picker");
     const auto keys = juce::ModifierKeys::getCurrentModifiers();
     removeAllChangeListeners();

@@ -38,6 +38,7 @@ QVLLabelComponent::QVLLabelComponent()
     normalBackgroundColour = juce::Colour (0x00000000);
     selectedTextColour = mouseOverTextColour = normalTextColour;
     selectedBackgroundColour = mouseOverBackgroundColour = normalBackgroundColour;
+    recordAsChoice();
 }
 
 QVLLabelComponent::QVLLabelComponent (int x, int y, int width, int height, const juce::String& componentName,
@@ -58,10 +59,21 @@ QVLLabelComponent::QVLLabelComponent (int x, int y, int width, int height, const
     setJustificationType (justification);
     setSize (width, height);
     setTopLeftPosition (x, y);
+    recordAsChoice();
+}
+
+void QVLLabelComponent::recordAsChoice()
+{
+    // Recorded while it lives, for the check that finds typed labels
+    // without an owner: asked while it can be typed into.
+    choiceplace::record (
+        *this, "typed label", [this] { return choiceplace::hasOwner (*this, placeOwner); },
+        [this] { return isEditableOnSingleClick() || isEditableOnDoubleClick(); });
 }
 
 QVLLabelComponent::~QVLLabelComponent()
 {
+    choiceplace::forget (*this);
     if (getComponentEffect() != nullptr)
         setComponentEffect (nullptr);
 }
@@ -423,14 +435,14 @@ void QVLLabelComponent::textWasChanged()
 
 void QVLLabelComponent::editorShown (juce::TextEditor* editor)
 {
-    typedPlace = choiceplace::takeFor (*this, placeOwner);
     // A label typed into while a unit is connected names the place its text
     // acts on; one that names none is reported, as a prompt opened without a
-    // place is.
+    // place is, and takes nothing.
     auto* parent = getParentComponent();
-    choiceplace::checkTaken (typedPlace, getName().isNotEmpty() || parent == nullptr
-                                             ? "typed label " + getName()
-                                             : "typed label in \"" + parent->getName() + "\"");
+    const auto prompt = getName().isNotEmpty() || parent == nullptr ? "typed label " + getName()
+                                                                    : "typed label in \"" + parent->getName() + "\"";
+    typedPlace = choiceplace::takeFor (*this, placeOwner, prompt);
+    choiceplace::checkTaken (typedPlace, prompt);
     juce::Label::editorShown (editor);
 }
 

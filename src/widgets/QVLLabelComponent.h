@@ -228,6 +228,7 @@ private:
     bool notifyOnClick = false;
     bool notifySynchronously = false;
 
+    void recordAsChoice();
     ChoicePlaceOwner* placeOwner = nullptr;
     // The place the open editor was opened for (null once checked).
     ChoicePlace typedPlace;

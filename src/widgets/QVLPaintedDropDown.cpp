@@ -17,10 +17,14 @@ bool hasArea (const BoxProperties& box)
 QVLPaintedDropDown::QVLPaintedDropDown()
 {
     setWantsKeyboardFocus (true);
+    // Recorded while it lives, for the check that finds drop-downs without
+    // an owner.
+    choiceplace::record (*this, "drop-down", [this] { return choiceplace::hasOwner (*this, placeOwner); });
 }
 
 QVLPaintedDropDown::~QVLPaintedDropDown()
 {
+    choiceplace::forget (*this);
     stopTimer();
 }
 
@@ -400,7 +404,8 @@ void QVLPaintedDropDown::showPopup()
     const auto dropped = onChoiceDropped;
     // The menu is bound to the place its choice acts on: chosen once the
     // place no longer holds, it answers as dismissed (told once).
-    openedPlace = choiceplace::takeFor (*this, placeOwner);
+    openedPlace = choiceplace::takeFor (*this, placeOwner, "drop-down " + getName());
+    choiceplace::checkTaken (openedPlace, "drop-down " + getName());
     menuOpen = true;
     const auto result = [&] {
         UserPrompts::PlaceScope scope (openedPlace);
@@ -579,12 +584,12 @@ void QVLPaintedDropDown::labelTextChanged (juce::Label* label)
 ChoicePlace QVLPaintedDropDown::ValueFieldPlace::takeChoicePlace (const juce::Component&)
 {
     // (The label reports a field opened without a place.)
-    dropDown.openedPlace = choiceplace::takeFor (dropDown, dropDown.placeOwner);
+    dropDown.openedPlace = choiceplace::takeFor (dropDown, dropDown.placeOwner, "value field of " + dropDown.getName());
     return dropDown.openedPlace;
 }
 
 void QVLPaintedDropDown::takeOpenedPlace (const juce::String& prompt)
 {
-    openedPlace = choiceplace::takeFor (*this, placeOwner);
+    openedPlace = choiceplace::takeFor (*this, placeOwner, prompt);
     choiceplace::checkTaken (openedPlace, prompt);
 }

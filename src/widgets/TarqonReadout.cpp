@@ -76,10 +76,16 @@ TarqonReadout::TarqonReadout (int x, int y, int width, int height, const juce::S
     addChildComponent (*editLabel);
 
     setBounds (x, y, width, height);
+    // Recorded while it lives, for the check that finds typed fields
+    // without an owner: asked while it can be typed into.
+    choiceplace::record (
+        *this, "typed field", [this] { return choiceplace::hasOwner (*this, placeOwner); },
+        [this] { return editable && isEditAllowed(); });
 }
 
 TarqonReadout::~TarqonReadout()
 {
+    choiceplace::forget (*this);
     hideEditor();
     editLabel.reset();
 }
@@ -295,7 +301,7 @@ void TarqonReadout::editorShown (juce::Label*, juce::TextEditor& editor)
 
     textAtOpen = editor.getText();
     cancelled = false;
-    typedPlace = choiceplace::takeFor (*this, placeOwner);
+    typedPlace = choiceplace::takeFor (*this, placeOwner, "typed field " + getName());
     // A field typed into while a unit is connected names the place its value
     // acts on (its owner's, or the one open around it); one that names none
     // is reported, as a prompt opened without a place is.

@@ -7,7 +7,11 @@
 
 #include "ConnectedUnitFixture.h"
 
+#include "controls/ChoicePlaces.h"
+#include "controls/MenuCommandGuard.h"
 #include "controls/UnitPlace.h"
+#include "model/EffectIdentifiers.h"
+#include "widgets/ChoicePlaceOwner.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -65,6 +69,125 @@ TEST_F (PromptPlaceTest, APromptOpenedWhileConnectedWithoutAPlaceFailsTheTest)
         const auto place = PromptPlace::unitIndependent();
         EXPECT_EQ (UserPrompts::get().showMenu (juce::PopupMenu(), {}), 0);
     }
+}
+
+// The check above is the tests' own; the program fails closed by itself: a
+// question, chooser or menu opened while a unit is connected with no place
+// of its own gives its cancelling answer whatever the person answers, and
+// tells once, naming the prompt. A prompt marked as acting on no unit, and
+// one opened offline, go on.
+TEST_F (PromptPlaceTest, APromptWithNoPlaceOfItsOwnWhileConnectedDeliversNothingAndTellsOnce)
+{
+    connectIdle();
+    const auto chosen = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("chosen.syx");
+    juce::PopupMenu menu;
+    menu.addItem (3, "Unbound item");
+    {
+        // (The tests' reporter would fail the test at the opening: here the
+        // answer is what is looked at.)
+        const auto reporter = UserPrompts::setUnboundReporter (nullptr);
+        prompts.answerOkCancel (true);
+        EXPECT_FALSE (UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "t", "Unbound?"));
+        prompts.answerMenu (3);
+        EXPECT_EQ (UserPrompts::get().showMenu (menu, {}), 0);
+        prompts.answerFile (chosen);
+        EXPECT_EQ (UserPrompts::get().chooseFileToOpen ("Open Unbound", {}, "*.syx"), juce::File());
+        int delivered = -1;
+        prompts.answerMenu (3);
+        UserPrompts::get().showMenuAsync (menu, {}, [&] (int item) { delivered = item; });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return delivered != -1; }));
+        EXPECT_EQ (delivered, 0);
+        UserPrompts::setUnboundReporter (reporter);
+    }
+    testsupport::pumpPending();
+    EXPECT_EQ (toldContaining ("The question \"Unbound?\" was opened with no place of the unit to act on: nothing was changed."), 1)
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (toldContaining ("The menu (\"Unbound item\") was opened with no place of the unit to act on"), 2)
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (toldContaining ("The chooser \"Open Unbound\" was opened with no place"), 1)
+        << prompts.getShownTexts().joinIntoString (" | ");
+
+    // The plain paths: a prompt that acts on no unit, and one with its place.
+    prompts.clearShown();
+    {
+        const auto place = PromptPlace::unitIndependent();
+        prompts.answerOkCancel (true);
+        EXPECT_TRUE (UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "t", "Local?"));
+        prompts.answerMenu (3);
+        EXPECT_EQ (UserPrompts::get().showMenu (menu, {}), 3);
+    }
+    {
+        const PromptPlace place (manager(), "the question", PlaceWidth::preset);
+        prompts.answerFile (chosen);
+        EXPECT_EQ (UserPrompts::get().chooseFileToOpen ("Open Bound", {}, "*.syx"), chosen);
+    }
+    testsupport::pumpPending();
+    EXPECT_TRUE (! prompts.getShownTexts().joinIntoString (" | ").contains ("nothing was changed"))
+        << prompts.getShownTexts().joinIntoString (" | ");
+}
+
+// A block's place taken before the engine has read the block's channel in
+// the preset (its records' reply held at the unit) binds the channel the
+// pages show then: a switch at the unit before the reply comes drops a
+// choice about the block, told once, and a menu command as wide as the
+// channel; with no switch, both go on once the channel is read.
+class UnreadChannelPlaceTest : public PromptPlaceTest
+{
+protected:
+    void takePlacesBeforeTheChannelIsRead (bool switched)
+    {
+        const uint16_t block = EffectId::firstAmp;
+        constexpr int nextChannelCommand = 1207;
+        connectIdle();
+        ASSERT_FALSE (HasFatalFailure());
+        // Amp 1 on channel A in the scene shown, read.
+        onUnit ([block] (SimUnitState& s) {
+            s.setChannelInScene (block, s.getCurrentScene(), 0);
+            return s.changeScene (s.getCurrentScene());
+        });
+        int channel = -1;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getBlockChannel (block, channel) && channel == 0; }));
+
+        // The unit's answers with the blocks' records are held back: once
+        // the engine's next round of them ran out, it knows no channel.
+        unit->setSilentCommand (1, true);
+        ASSERT_TRUE (pollUntil ([&] { return ! manager()->getBlockChannel (block, channel); }, 120000))
+            << "the block's channel stayed read";
+
+        prompts.clearShown();
+        const auto valuePlace = blockChoicePlaceOf (UnitPlace::capture (BoundPrompt::valueMenu, manager(), block), manager());
+        const auto cellPlace = UnitPlace::capture (BoundPrompt::gridCellMenu, manager(), block);
+        MenuCommandGuard::holdPlace (manager(), cellPlace, PlaceWidth::preset,
+                                     makePlaceTeller (manager(), cellPlace, "the block's menu"));
+        if (switched)
+            onUnit ([block] (SimUnitState& s) {
+                s.setChannelInScene (block, s.getCurrentScene(), 1);
+                return s.changeScene (s.getCurrentScene());
+            });
+        unit->setSilentCommand (1, false);
+        const int expected = switched ? 1 : 0;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getBlockChannel (block, channel) && channel == expected; }, 120000))
+            << "the block's channel was not read again";
+
+        EXPECT_EQ (choiceplace::deliver (valuePlace), ! switched);
+        EXPECT_EQ (MenuCommandGuard::allowsCommand (nextChannelCommand), ! switched);
+        MenuCommandGuard::releaseNow();
+        testsupport::pumpPending();
+        EXPECT_EQ (toldContaining ("while the value menu was open: nothing was changed."), switched ? 1 : 0)
+            << prompts.getShownTexts().joinIntoString (" | ");
+        EXPECT_EQ (toldContaining ("while the block's menu was open: nothing was changed."), switched ? 1 : 0)
+            << prompts.getShownTexts().joinIntoString (" | ");
+    }
+};
+
+TEST_F (UnreadChannelPlaceTest, ASwitchAtTheUnitBeforeTheChannelIsReadDropsTheChoiceAndTellsOnce)
+{
+    takePlacesBeforeTheChannelIsRead (true);
+}
+
+TEST_F (UnreadChannelPlaceTest, WithNoMoveAChoiceAndAChannelCommandGoOnOnceTheChannelIsRead)
+{
+    takePlacesBeforeTheChannelIsRead (false);
 }
 
 // Offline, nothing the answer does can reach a unit: no place is needed.

@@ -2644,6 +2644,76 @@ TEST_F (ChoiceWidgetsWithoutAPlace, ATypedFieldOpenedWhileConnectedWithoutAPlace
     window().getContent()->removeChildComponent (&loose);
 }
 
+// The program fails closed without the tests' check: a typed field with no
+// place of its own, typed into while a unit is connected, takes nothing and
+// tells once, naming the field; so does a drop-down's menu. Marked as
+// acting on no unit, the same field and drop-down take what is typed or
+// chosen.
+TEST_F (ChoiceWidgetsWithoutAPlace, AFieldOrDropDownWithNoPlaceOfItsOwnDeliversNothingAndTellsOnce)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+
+    TarqonReadout loose (0, 0, 80, 20, "looseField", {}, nullptr, 12.0f, juce::Colours::white,
+                         juce::Justification::centred, {});
+    K3DropDownCtrl looseDropDown;
+    ParamControlProperties record;
+    record.bounds = { 0, 30, 80, 20 };
+    looseDropDown.applyProperties (record);
+    looseDropDown.setName ("looseDropDown");
+    looseDropDown.addItem ("First", "First", 0);
+    looseDropDown.addItem ("Second", "Second", 1);
+    looseDropDown.setSelectedItemIndex (0, true);
+    window().getContent()->addAndMakeVisible (loose);
+    window().getContent()->addAndMakeVisible (looseDropDown);
+    const auto typeAndReturn = [&] (const juce::String& text) {
+        loose.showEditor();
+        auto* field = loose.getEditor();
+        ASSERT_NE (field, nullptr);
+        field->setText (text, false);
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (pollUntil ([&] { return ! loose.isEditorOpen(); }));
+        testsupport::pumpPending();
+    };
+    const auto told = [this] (const juce::String& part) {
+        int count = 0;
+        for (const auto& text : prompts.getShownTexts())
+            count += text.contains (part) ? 1 : 0;
+        return count;
+    };
+
+    prompts.clearShown();
+    typeAndReturn ("Typed");
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_EQ (loose.getEnteredText(), juce::String());
+    prompts.answerMenu (2);
+    looseDropDown.showPopup();
+    testsupport::pumpPending();
+    EXPECT_EQ (looseDropDown.getPendingIndex(), 0);
+    EXPECT_EQ (told ("The typed field looseField was opened with no place of the unit to act on: nothing was changed."), 1)
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (told ("The drop-down looseDropDown was opened with no place of the unit to act on: nothing was changed."), 1)
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
+
+    // Marked as acting on no unit: taken, nothing told.
+    prompts.clearShown();
+    loose.setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+    looseDropDown.setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+    typeAndReturn ("Typed");
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_EQ (loose.getEnteredText(), "Typed");
+    prompts.answerMenu (2);
+    looseDropDown.showPopup();
+    testsupport::pumpPending();
+    EXPECT_EQ (looseDropDown.getPendingIndex(), 1);
+    EXPECT_TRUE (! prompts.getShownTexts().joinIntoString (" | ").contains ("nothing was changed"))
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
+    window().getContent()->removeChildComponent (&loose);
+    window().getContent()->removeChildComponent (&looseDropDown);
+}
+
 // An editable label is a typed field too: one opened while a unit is
 // connected with no owner or place around it is reported; the block editor
 // header's name labels, owned by the page, are not. A text typed for a

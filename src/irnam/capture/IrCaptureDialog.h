@@ -3,6 +3,7 @@
 #include "base/HoldTimer.h"
 #include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/PickerItemList.h"
 #include "widgets/QVLResizableComponent.h"
 
@@ -55,9 +56,16 @@ class IrCaptureDialog : public juce::Component,
                         public juce::Button::Listener,
                         public juce::ChangeListener,
                         public QVLResizableComponent,
-                        public K3ComponentComm
+                        public K3ComponentComm,
+                        public ChoicePlaceOwner
 {
 public:
+    // The capture's settings are parameters of the unit's Global block and
+    // its name goes to the unit's capture: of no preset. A value chosen or
+    // typed in the dialog acts on the unit that was there when its
+    // drop-down or field opened, on the same connection.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+
     static constexpr int dialogWidth = 1280;
     static constexpr int dialogHeight = 932;
     static constexpr int titleHeight = 28;

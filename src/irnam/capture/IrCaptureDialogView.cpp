@@ -712,3 +712,9 @@ void IrCaptureDialog::exportCapture()
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
                                              "Unable to write encrypted ir file: " + irError);
 }
+
+ChoicePlace IrCaptureDialog::takeChoicePlace (const juce::Component&)
+{
+    return connectionChoicePlace ("the capture's setting", device);
+}
+
