@@ -112,11 +112,13 @@ bool K3DeviceManager::supportsPerformanceView (juce::String&)
 }
 
 //==============================================================================
-// Silent gates.
+// Silent gates. Those the firmware version answers for follow it, whether or
+// not the unit gave its device information; those that depend on the unit's
+// size wait for it.
 
 bool K3DeviceManager::supportsBlockSetCounters()
 {
-    return isIdentified() && isFirmwareAtLeast (14, 5);
+    return firmwareKnown && isFirmwareAtLeast (14, 5);
 }
 
 bool K3DeviceManager::supportsDeviceNameQuery()
@@ -131,22 +133,22 @@ bool K3DeviceManager::hasUser3CabBank()
 
 bool K3DeviceManager::supportsPlenaraIrs()
 {
-    return isIdentified() && getReleaseMajor() >= 17;
+    return firmwareKnown && getReleaseMajor() >= 17;
 }
 
 bool K3DeviceManager::hasLargeLegacyCabBank()
 {
-    return isIdentified() && isFirmwareAtLeast (17, 1);
+    return firmwareKnown && isFirmwareAtLeast (17, 1);
 }
 
 bool K3DeviceManager::supportsCabSlotClear()
 {
-    return isIdentified() && getReleaseMajor() >= 17;
+    return firmwareKnown && getReleaseMajor() >= 17;
 }
 
 bool K3DeviceManager::isFirmwareAtLeast20()
 {
-    return isIdentified() && getReleaseMajor() >= 20;
+    return firmwareKnown && getReleaseMajor() >= 20;
 }
 
 bool K3DeviceManager::usesHighResCabTransfer()
@@ -218,7 +220,9 @@ bool K3DeviceManager::getParamIdSince1204 (uint16_t& paramId)
 
 bool K3DeviceManager::supportsNamModels()
 {
-    return isIdentified() && firmwareVersion.model == DeviceModel::tarqonIII && getReleaseMajor() >= 33;
+    // The firmware version answers for it, with or without the device
+    // information.
+    return firmwareKnown && firmwareVersion.model == DeviceModel::tarqonIII && getReleaseMajor() >= 33;
 }
 
 int K3DeviceManager::getNamModelSlotCount()

@@ -58,6 +58,8 @@ bool MidiProcessing::enqueue (SysExRequest* request)
 {
     if (request == nullptr)
         return false;
+    if (auto* listener = TransportListener::get())
+        listener->requestQueued (*request);
 
     {
         const juce::ScopedLock pl (pauseLock);
