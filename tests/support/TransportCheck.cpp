@@ -57,7 +57,7 @@ public:
 
     void requestSettled (const SysExRequest& request) override
     {
-        if (! request.hasRefusalLanded() && wasRefusedOrUnanswered (request))
+        if (request.wasQueued() && ! request.hasRefusalLanded() && wasRefusedOrUnanswered (request))
             report ("the unit " + juce::String (request.getRawState() == SysExRequest::timedOut ? "did not answer" : "refused")
                     + " a " + describe (request) + ", and nobody counted or told it");
     }

@@ -52,6 +52,7 @@ void SysExRequest::reset (int timeout)
     if (auto* listener = TransportListener::get())
         listener->requestSettled (*this);
     refusalLanded = false;
+    queued = false;
     {
         const juce::ScopedLock sl (timesLock);
         sentTime = completedTime = lastActivityTime = 0;

@@ -152,6 +152,9 @@ public:
     // missing). Reset with the request.
     void markRefusalLanded() noexcept { refusalLanded = true; }
     bool hasRefusalLanded() const noexcept { return refusalLanded.load(); }
+    // Whether a transport was given the request since it was made or reset.
+    bool wasQueued() const noexcept { return queued.load(); }
+    void markQueued() noexcept { queued = true; }
 
     // Waits on the change event at most 20 ms; true when it was signalled.
     bool waitForChange();
@@ -212,6 +215,7 @@ private:
     uint32_t requesterStamp = 0;
     RequestOwner owner;
     std::atomic<bool> refusalLanded { false };
+    std::atomic<bool> queued { false };
 };
 
 // Destroys and frees one request.
