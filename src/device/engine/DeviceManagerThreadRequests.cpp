@@ -33,7 +33,7 @@ bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::
     if (! roundTrips.readAnswer (message, firstReply))
         return false;
     if (codec.readStatus (firstReply) != 0)
-        roundTrips.markUnread ({});
+        roundTrips.markRefused ({});
     return true;
 }
 

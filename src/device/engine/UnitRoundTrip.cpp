@@ -242,6 +242,12 @@ void UnitRoundTrip::markUnread (const juce::String& what)
     countUnread (what);
 }
 
+void UnitRoundTrip::markRefused (const juce::String& what)
+{
+    ++refusals;
+    countUnread (what);
+}
+
 bool UnitRoundTrip::read (const juce::MidiMessage& message, juce::MidiMessage& reply, const juce::String& what,
                           int timeoutMs)
 {

@@ -90,6 +90,9 @@ public:
     // A read that was answered but could not be used (a reply that does not
     // decode, a value out of range): counted and listed as unread.
     void markUnread (const juce::String& what);
+    // A read answered with a refusal (a non-zero status the caller decoded):
+    // counted, listed as unread, and told as refused.
+    void markRefused (const juce::String& what);
 
     //==============================================================================
     // The counters of the job so far.
