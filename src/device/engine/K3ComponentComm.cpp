@@ -163,7 +163,8 @@ K3ComponentComm::~K3ComponentComm()
                 // owner has gone (by the mixin: the owner's part is gone).
                 const bool edit = (request->getFlags() & SysExRequest::flagEdit) != 0;
                 const auto state = request->getRawState();
-                if (edit && state == SysExRequest::complete && wasRefused (*request))
+                if (edit && state == SysExRequest::complete && request->getFunctionId() == envelopeFunction
+                    && wasRefused (*request))
                     noteNotTaken (*request, true);
                 else if (edit && state == SysExRequest::timedOut)
                     noteNotTaken (*request, false);
@@ -730,7 +731,10 @@ void K3ComponentComm::processReplies()
         {
             refusalCounted = false;
             dispatchCompleted (*request);
-            if (edit && ! refusalCounted && wasRefused (*request))
+            // A raw function's answer is the owner's to read
+            // (rawReplyReceived); an envelope edit's refusal is told here
+            // unless the owner counted it.
+            if (edit && ! refusalCounted && request->getFunctionId() == envelopeFunction && wasRefused (*request))
                 noteNotTaken (*request, true);
         }
         else if (state == SysExRequest::timedOut)

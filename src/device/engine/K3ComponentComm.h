@@ -57,7 +57,8 @@ struct PerformControlSetting
 // in the owner's words. A refused or unanswered edit lands: the owner counts
 // it itself (setRefused, requestUnanswered answer true), or the mixin tells
 // the user once per gesture, naming the gesture and how many values the
-// unit did not take. A refused or unanswered read leaves the value where it
+// unit did not take (a raw function's answer is read by the owner in
+// rawReplyReceived). A refused or unanswered read leaves the value where it
 // was shown (no callback): it is not taken as read.
 //
 // Message thread only. The transport thread reaches the mixin's requests

@@ -112,13 +112,11 @@ bool K3DeviceManager::supportsPerformanceView (juce::String&)
 }
 
 //==============================================================================
-// Silent gates. Those the firmware version answers for follow it, whether or
-// not the unit gave its device information; those that depend on the unit's
-// size wait for it.
+// Silent gates.
 
 bool K3DeviceManager::supportsBlockSetCounters()
 {
-    return firmwareKnown && isFirmwareAtLeast (14, 5);
+    return isIdentified() && isFirmwareAtLeast (14, 5);
 }
 
 bool K3DeviceManager::supportsDeviceNameQuery()
@@ -133,22 +131,22 @@ bool K3DeviceManager::hasUser3CabBank()
 
 bool K3DeviceManager::supportsPlenaraIrs()
 {
-    return firmwareKnown && getReleaseMajor() >= 17;
+    return isIdentified() && getReleaseMajor() >= 17;
 }
 
 bool K3DeviceManager::hasLargeLegacyCabBank()
 {
-    return firmwareKnown && isFirmwareAtLeast (17, 1);
+    return isIdentified() && isFirmwareAtLeast (17, 1);
 }
 
 bool K3DeviceManager::supportsCabSlotClear()
 {
-    return firmwareKnown && getReleaseMajor() >= 17;
+    return isIdentified() && getReleaseMajor() >= 17;
 }
 
 bool K3DeviceManager::isFirmwareAtLeast20()
 {
-    return firmwareKnown && getReleaseMajor() >= 20;
+    return isIdentified() && getReleaseMajor() >= 20;
 }
 
 bool K3DeviceManager::usesHighResCabTransfer()
@@ -220,9 +218,7 @@ bool K3DeviceManager::getParamIdSince1204 (uint16_t& paramId)
 
 bool K3DeviceManager::supportsNamModels()
 {
-    // The firmware version answers for it, with or without the device
-    // information.
-    return firmwareKnown && firmwareVersion.model == DeviceModel::tarqonIII && getReleaseMajor() >= 33;
+    return isIdentified() && firmwareVersion.model == DeviceModel::tarqonIII && getReleaseMajor() >= 33;
 }
 
 int K3DeviceManager::getNamModelSlotCount()
