@@ -39,6 +39,12 @@ void BM_ReadAllParamDefinitions (benchmark::State& state)
             state.SkipWithError ("the reading did not finish");
             break;
         }
+        // A reading that sent nothing measured nothing.
+        if (unit.getLog().empty())
+        {
+            state.SkipWithError ("the reading sent no request to the unit");
+            break;
+        }
     }
 
     int definitions = 0, strings = 0, cabinetNames = 0;

@@ -64,6 +64,7 @@ void BM_RequestRoundTrip (benchmark::State& state)
         return;
     }
     SysExRequest request (firmwareRequest());
+    request.setOwner (RequestOwner::job ("The benchmark"));
     for (auto _ : state)
     {
         request.reset (SysExRequest::defaultTimeoutMs);
@@ -93,7 +94,10 @@ void BM_RequestQueuedBatch (benchmark::State& state)
     const auto batch = static_cast<size_t> (state.range (0));
     std::vector<std::unique_ptr<SysExRequest>> requests;
     for (size_t i = 0; i < batch; ++i)
+    {
         requests.push_back (std::make_unique<SysExRequest> (firmwareRequest()));
+        requests.back()->setOwner (RequestOwner::job ("The benchmark"));
+    }
 
     for (auto _ : state)
     {
@@ -160,7 +164,7 @@ BENCHMARK (BM_ThreadHandOver)->UseRealTime();
 bool runTransfer (MidiProcessing& transport, const juce::MemoryBlock& bytes)
 {
     auto& transfer = transport.getMultiMsgTimer();
-    if (! transfer.loadMessages (bytes.getData(), bytes.getSize(), 16) || ! transfer.startTransfer (1))
+    if (! transfer.loadMessages (bytes.getData(), bytes.getSize(), 16, RequestOwner::job ("The benchmark")) || ! transfer.startTransfer (1))
         return false;
     while (transfer.getState() < SysExMultiMsgTimer::cancelled)
         juce::dispatchNextMessageOnSystemQueue (false);

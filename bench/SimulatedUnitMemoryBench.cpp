@@ -44,6 +44,7 @@ bool readPresetDump (MidiProcessing& transport, int number)
     PresetLocation location;
     location.bank = static_cast<uint32_t> (number / 128);
     location.slot = number % 128;
+    request.setOwner (RequestOwner::job ("The benchmark"));
     if (! buildGetPresetDump (request, location, 16) || ! transport.enqueue (&request))
         return false;
     while (request.getState() == SysExRequest::pending)

@@ -60,7 +60,7 @@ K3EffectManager& definitions()
 class Page : public K3ComponentComm
 {
 public:
-    explicit Page (uint8_t model)
+    explicit Page (uint8_t model) : K3ComponentComm ("the fuzzed page")
     {
         effectManager = &definitions();
         codec.setModel (model);

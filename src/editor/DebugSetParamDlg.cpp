@@ -23,6 +23,7 @@ constexpr int gap = 8;
 }
 
 DebugSetParamDlg::DebugSetParamDlg()
+    : K3ComponentComm ("the parameter debug dialog")
 {
     setName ("DebugSetParamDlg");
 

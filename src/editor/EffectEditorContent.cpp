@@ -68,7 +68,7 @@ void readIntIfSet (const juce::XmlElement& element, const char* name, int32_t& o
 } // namespace
 
 //==============================================================================
-EffectEditorContent::EffectEditorContent (PanelHost* mainWindow) : window (mainWindow)
+EffectEditorContent::EffectEditorContent (PanelHost* mainWindow) : K3ComponentComm ("the block's editor"), window (mainWindow)
 {
     setName ("EffectEditorContent");
 

@@ -64,6 +64,7 @@ bool isLabelOrGraph (QVLEffectParam* binding)
 }
 
 ModifierDialog::ModifierDialog()
+    : K3ComponentComm ("the modifier dialog")
 {
     setName ("ModifierDialog");
     if (auto* services = ServiceRegistry::getInstance())

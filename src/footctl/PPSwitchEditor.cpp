@@ -73,7 +73,7 @@ ppRowTemplate ppRowTemplateOf (const juce::XmlElement* element)
 
 using namespace ppswitchskin;
 
-PPSwitchEditor::PPSwitchEditor (PanelHost* ownerToUse) : owner (ownerToUse)
+PPSwitchEditor::PPSwitchEditor (PanelHost* ownerToUse) : K3ComponentComm ("the preset's switch editor"), owner (ownerToUse)
 {
     setName ("PPSwitchEditor");
 

@@ -4,7 +4,7 @@
 #include "device/link/IdentificationMessages.h"
 
 PkConfigDlg::PkConfigDlg()
-    : PkDialogFrame ("PkConfigDlg", 0, 0)
+    : PkDialogFrame ("PkConfigDlg", "the foot controller's settings", 0, 0)
 {
     buildFromSkin();
 }

@@ -31,7 +31,7 @@ bool csMidiHasOffValue (int column) noexcept { return column == 1 || column == 3
 using namespace pkcsmididlg;
 
 PkCsMidiDlg::PkCsMidiDlg()
-    : PkDialogFrame ("PkCsMidiDlg", panelWidth, panelHeight)
+    : PkDialogFrame ("PkCsMidiDlg", "the CS MIDI dialog", panelWidth, panelHeight)
 {
     unitValues.fill (-1);
     // Global, Foot Controller and Preset PK.
@@ -491,6 +491,10 @@ void PkCsMidiDlg::resetCommands()
         return;
     }
 
+    // The resets are one action: a value the unit does not take is told
+    // once, in its words.
+    const Gesture gesture (*this, juce::String::formatted ("Reset all the commands for CS%d External MIDI",
+                                                           selectorValue + 1));
     auto reset = [this] (QVLEffectParam* binding) {
         if (binding == nullptr || binding->getParamId() == noParam)
             return;

@@ -5,7 +5,7 @@
 #include "model/QVLEffectParam.h"
 
 PkDevicesDlg::PkDevicesDlg()
-    : PkDialogFrame ("PkDevicesDlg", defaultPanelWidth, defaultPanelHeight)
+    : PkDialogFrame ("PkDevicesDlg", "the foot controller's devices", defaultPanelWidth, defaultPanelHeight)
 {
     buildFromSkin();
 }

@@ -47,8 +47,8 @@ juce::Component* componentOf (QVLEffectParam* binding)
 
 using namespace pkdialogframe;
 
-PkDialogFrame::PkDialogFrame (const juce::String& section, int defaultW, int defaultH)
-    : sectionName (section), defaultWidth (defaultW), defaultHeight (defaultH)
+PkDialogFrame::PkDialogFrame (const juce::String& section, const juce::String& ownerWords, int defaultW, int defaultH)
+    : K3ComponentComm (ownerWords), sectionName (section), defaultWidth (defaultW), defaultHeight (defaultH)
 {
     setName (section);
     // A press on the dimmed content or the panel leaves the focus with the

@@ -105,7 +105,7 @@ public:
 protected:
     // sectionName: the dialog's skin section. defaultWidth, defaultHeight:
     // the panel size used when the section's own is absent or 0.
-    PkDialogFrame (const juce::String& sectionName, int defaultWidth, int defaultHeight);
+    PkDialogFrame (const juce::String& sectionName, const juce::String& ownerWords, int defaultWidth, int defaultHeight);
 
     // Reads the skin section; called by the dialog's constructor, so that
     // buildSkinWidget reaches the dialog's own.

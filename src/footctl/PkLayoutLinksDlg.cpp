@@ -42,7 +42,7 @@ bool linksParseDropDownName (const juce::String& name, bool views, int& group, i
 using namespace pklayoutlinksdlg;
 
 PkLayoutLinksDlg::PkLayoutLinksDlg()
-    : PkDialogFrame ("PkLayoutLinksDlg", 0, 0)
+    : PkDialogFrame ("PkLayoutLinksDlg", "the layout links", 0, 0)
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     buildFromSkin();

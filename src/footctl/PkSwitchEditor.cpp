@@ -56,7 +56,7 @@ juce::StringArray functionDropDownNames()
 
 using namespace pkswitchskin;
 
-PkSwitchEditor::PkSwitchEditor (PanelHost* ownerToUse) : owner (ownerToUse)
+PkSwitchEditor::PkSwitchEditor (PanelHost* ownerToUse) : K3ComponentComm ("the foot controller's switch editor"), owner (ownerToUse)
 {
     setName ("PkSwitchEditor");
 

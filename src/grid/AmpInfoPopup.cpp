@@ -21,6 +21,7 @@ int valuesPerChannel (const BlockStatus& record) noexcept
 }
 
 AmpInfoPopup::AmpInfoPopup()
+    : K3ComponentComm ("the amp's information")
 {
     setName ("AmpInfoPopup");
     watchedBlocks.addObject (objectAmp1);

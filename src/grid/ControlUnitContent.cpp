@@ -128,7 +128,7 @@ int findGridCellOfBlockInState (const PresetState& state, uint16_t effectId) noe
 }
 
 //==============================================================================
-ControlUnitContent::ControlUnitContent (PanelHost* window) : mainWindow (window)
+ControlUnitContent::ControlUnitContent (PanelHost* window) : K3ComponentComm ("the block's controls"), mainWindow (window)
 {
     setName ("ControlUnitContent");
     if (auto* services = ServiceRegistry::getInstance())

@@ -43,6 +43,7 @@ constexpr uint16_t busyParameter = 114;
 
 //==============================================================================
 TarqonManageDialog::TarqonManageDialog()
+    : K3ComponentComm ("the memory manager")
 {
     // The default colours and geometry are the members' initial values.
     for (int kind = 0; kind < 4; ++kind)

@@ -234,8 +234,14 @@ void TarqonManageThread::run()
 {
     setProgress (0.0, {});
     roundTrips.beginJob (getUnitJobRow (operation));
+    jobProblems.clear();
     if (transport == nullptr)
+    {
+        // No unit to talk to: every job fails, and says so.
+        if (const auto* row = roundTrips.getJob())
+            failureText = juce::String (row->name) + " was not completed: the unit is not connected.";
         return;
+    }
 
     switch (operation)
     {
@@ -255,6 +261,9 @@ void TarqonManageThread::run()
     // unless the operation named what it left out itself.
     if (const auto* row = roundTrips.getJob(); row != nullptr && ! threadShouldExit() && failureText.isEmpty())
         failureText = roundTrips.failureText (row->name);
+    // The jobs that failed for a reason of their own say it too.
+    if (! jobProblems.isEmpty() && ! threadShouldExit())
+        failureText = (failureText.isEmpty() ? juce::String() : failureText + "\n") + jobProblems.joinIntoString ("\n");
 }
 
 void TarqonManageThread::softResetAmpChannels() {}

@@ -216,6 +216,11 @@ protected:
 
     // Written by the worker, read once it has ended.
     juce::String failureText;
+    // Why a job failed where no request was refused or left unanswered (an
+    // amp whose channel could not be reworked), one line per job; added to
+    // the failure text.
+    juce::StringArray jobProblems;
+    juce::String channelProblem;   // the last channel step's, for its job
 
 private:
     JUCE_DECLARE_NON_COPYABLE (TarqonManageThread)

@@ -42,6 +42,11 @@ struct CapturedValue
     uint32_t rawValue = 0;
 };
 
+juce::String ampName (uint16_t amp)
+{
+    return amp == ampIds[1] ? "AMP2" : "AMP1";
+}
+
 juce::String channelStatus (const char* format, int32_t presetNumber, uint16_t amp, int channel)
 {
     return juce::String::formatted (format, (int) presetNumber, (int) amp - 57)
@@ -88,7 +93,11 @@ bool TarqonManageThread::updateAmpChannel (uint16_t amp)
 
     const EffectPage* page = layoutModel != nullptr ? findAmpPage (*layoutModel, amp, model, identity) : nullptr;
     if (page == nullptr)
+    {
+        channelProblem = "the editor has no page for the model of " + ampName (amp)
+                         + ", so its channel could not be read and written back";
         return false;
+    }
 
     std::vector<CapturedValue> captured;
     for (const auto* list : { &page->pageControls, &page->parameterControls, &page->mixerControls })
@@ -135,8 +144,13 @@ bool TarqonManageThread::updateAmpChannel (uint16_t amp)
         }
     }
 
-    if (captured.empty() || threadShouldExit())
+    if (threadShouldExit())
         return false;
+    if (captured.empty())
+    {
+        channelProblem = "no control of " + ampName (amp) + "'s page could be read, so its channel was not written back";
+        return false;
+    }
 
     if (! resetBlock (amp))
         return false;
@@ -200,7 +214,12 @@ void TarqonManageThread::runOnEveryAmpChannel (const char* statusFormat,
             for (int channel = 0; ok && channel < info.getChannelCount() && ! threadShouldExit(); ++channel)
             {
                 setProgress (jobProgress, channelStatus (statusFormat, shownNumber, amp, channel));
+                channelProblem.clear();
                 ok = setBlockChannel (amp, channel) && perChannel (amp);
+                // A channel that failed without a request refused or left
+                // unanswered says why itself.
+                if (! ok && channelProblem.isNotEmpty() && ! threadShouldExit())
+                    jobProblems.add ("Preset " + juce::String (shownNumber) + " was not updated: " + channelProblem + ".");
             }
 
             if (ok && ! threadShouldExit())

@@ -47,6 +47,8 @@ bool TarqonManageThread::readRawBlockData (uint16_t id, juce::MemoryBlock& out, 
         request->setTimeout (requestTimeoutMs);
         if (roundTrips.send (*request) != SysExRequest::complete)
             continue;
+        // A dump that does not parse is asked again, then counted unread.
+        request->markRefusalLanded();
 
         BlockDump dump;
         if (! parseBlockData (*request, dump))

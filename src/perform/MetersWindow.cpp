@@ -46,7 +46,7 @@ float levelOfBits (uint32_t bits) noexcept
 } // namespace meterswindow
 
 //==============================================================================
-MetersPanel::MetersPanel()
+MetersPanel::MetersPanel() : K3ComponentComm ("the meters window")
 {
     setName ("MetersPanel");
     if (auto* services = ServiceRegistry::getInstance())

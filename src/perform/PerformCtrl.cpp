@@ -113,7 +113,7 @@ void readPerformCtrlProperties (const SkinManager* skin, const juce::XmlElement&
 }
 
 //==============================================================================
-PerformCtrl::PerformCtrl() : juce::Button ("Perform Ctrl")
+PerformCtrl::PerformCtrl() : juce::Button ("Perform Ctrl"), K3ComponentComm ("the performance view")
 {
     if (auto* services = ServiceRegistry::getInstance())
     {
@@ -280,15 +280,19 @@ PerformParam* PerformCtrl::recordFor (uint16_t effectId, uint16_t paramId) noexc
     return nullptr;
 }
 
-void PerformCtrl::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+bool PerformCtrl::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
 {
     // A write of a performance slot's values (this slot's, or the other slot
-    // of a move or swap it made); a refused value of the assigned parameter
-    // is the control's own affair.
+    // of a move or swap it made) is counted here and told by the slot; a
+    // refused value of the assigned parameter is told by the mixin.
     constexpr int slotParams = 350;
     if ((effectId == performEffectId && paramId < slotParams)
         || (effectId == globalEffectId && paramId >= globalFirstParam && paramId < globalFirstParam + slotParams))
+    {
         writeRefused = true;
+        return true;
+    }
+    return false;
 }
 
 void PerformCtrl::parameterReceived (ParamValue& value)

@@ -262,7 +262,7 @@ private:
 
     PerformParam controlTypeParam, effectIdParam, paramIdParam, label1Param, label2Param;
     bool writeRefused = false;
-    void setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
+    bool setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
 
     K3DeviceManager* device = nullptr;
     K3ControlManager* controlFactory = nullptr;

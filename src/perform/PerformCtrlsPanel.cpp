@@ -49,7 +49,7 @@ uint32_t absoluteDifference (uint32_t a, uint32_t b)
 } // namespace
 
 //==============================================================================
-PerformCtrlsPanel::PerformCtrlsPanel (PanelHost* ownerIn) : owner (ownerIn)
+PerformCtrlsPanel::PerformCtrlsPanel (PanelHost* ownerIn) : K3ComponentComm ("the performance view"), owner (ownerIn)
 {
     setName ("PerformCtrlsPanel");
     if (auto* services = ServiceRegistry::getInstance())

@@ -46,7 +46,7 @@ juce::Rectangle<int> boundsOf (const juce::XmlElement& widget)
 } // namespace presetleveling
 
 //==============================================================================
-LevelingPanel::LevelingPanel()
+LevelingPanel::LevelingPanel() : K3ComponentComm ("the preset leveling window")
 {
     setName ("LevelingPanel");
     if (auto* services = ServiceRegistry::getInstance())

@@ -46,6 +46,7 @@ juce::String printableAscii()
 }
 
 SceneControl::SceneControl()
+    : K3ComponentComm ("the scene controls")
 {
     setName ("SceneControl");
     if (auto* services = ServiceRegistry::getInstance())

@@ -55,7 +55,7 @@ SceneManagerPanel::Services SceneManagerPanel::getApplicationServices()
 }
 
 SceneManagerPanel::SceneManagerPanel (PanelHost* ownerIn, const Services& services)
-    : owner (ownerIn), skin (services.skin)
+    : K3ComponentComm ("the scene manager"), owner (ownerIn), skin (services.skin)
 {
     setName ("SceneManagerPanel");
     if (auto* registry = ServiceRegistry::getInstance())

@@ -83,6 +83,7 @@ juce::ApplicationCommandManager* applicationCommandManager()
 } // namespace
 
 SequencerDialog::SequencerDialog()
+    : K3ComponentComm ("the sequencer dialog")
 {
     setName ("SequencerDialog");
     if (auto* services = ServiceRegistry::getInstance())

@@ -25,7 +25,8 @@ juce::File songFolderOfSetting (const juce::String& setting)
 }
 
 SongSetListDlg::SongSetListDlg()
-    : presetInfo ((size_t) presetInfoCount)
+    : K3ComponentComm ("the songs dialog"),
+      presetInfo ((size_t) presetInfoCount)
 {
     setName ("SongSetListDlg");
     if (auto* services = ServiceRegistry::getInstance())

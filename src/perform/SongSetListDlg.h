@@ -244,7 +244,7 @@ public:
     void applyScale (bool applyTransform) override;
     void parameterValueReceived (ParamValue& value) override;
     void parameterReceived (ParamValue& value) override;
-    void setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
+    bool setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
     void handleReply (SysExRequest* request) override;
     void songDropped (int zone, int row) override;
     void setListRowMoved (int zone, int fromRow, int toRow) override;

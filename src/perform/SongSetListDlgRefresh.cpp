@@ -181,16 +181,17 @@ void SongSetListDlg::refreshFromDevice()
     tellRefusedWrites();
 }
 
-void SongSetListDlg::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+bool SongSetListDlg::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
 {
     if (effectId != songEffectId)
-        return;
+        return false;
     const int id = paramId;
     if (id >= setListSlotParameter (0, 0) && id < setListSlotParameter (setListCount, 0)
         && (id - setListSlotParameter (0, 0)) / setListSlotCount == getCurrentSetList())
         refusedSlots.addIfNotAlreadyThere ((id - setListSlotParameter (0, 0)) % setListSlotCount);
     else
         otherWriteRefused = true;
+    return true;
 }
 
 void SongSetListDlg::tellRefusedWrites()

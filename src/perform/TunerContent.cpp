@@ -69,6 +69,7 @@ juce::Component* componentOfBinding (QVLEffectParam* binding)
 } // namespace tunercontent
 
 TunerContent::TunerContent()
+    : K3ComponentComm ("the tuner")
 {
     setName ("TunerContent");
     if (auto* services = ServiceRegistry::getInstance())

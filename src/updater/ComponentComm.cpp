@@ -78,6 +78,7 @@ SysExRequest* ComponentComm::queueMessage (const juce::MidiMessage& message, boo
     request->setTimeout (requestTimeoutMs);
     request->setFlags (0);
     request->setCancellable (cancellable);
+    request->setOwner (RequestOwner::job ("The firmware updater's exchange with the unit"));
     pending.push_back (request);
     transport->enqueue (request);
     return request;
@@ -113,8 +114,9 @@ void ComponentComm::processReplies()
             break;
 
         // Off the queue before its callback runs, so that a callback may
-        // send (or process) again.
+        // send (or process) again. Its outcome is the callback's to read.
         pending.pop_front();
+        request->markRefusalLanded();
 
         if (state == SysExRequest::complete)
         {

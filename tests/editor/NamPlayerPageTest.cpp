@@ -5,6 +5,7 @@
 // written to the slot the player shows (or the scratch pad).
 
 #include "EditorActionFixture.h"
+#include "support/TransportCheck.h"
 
 #include "../irnam/nam/NamTestFiles.h"
 #include "device/link/CabDumpMessages.h"
@@ -125,7 +126,7 @@ protected:
     bool readFromUnit (int bank, int slot, NamModelRecord& out, juce::MemoryBlock* dump = nullptr)
     {
         SysExRequest request (10000);
-        if (! buildGetNamModel (request, bank, slot, 16) || ! transport()->enqueue (&request))
+        if (! buildGetNamModel (request, bank, slot, 16) || ! transport()->enqueue (testsupport::sentByTheTest (&request)))
             return false;
         if (! testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }, 30000))
             return false;

@@ -517,6 +517,76 @@ TEST_F (PkCsMidiAndLinksDialogsTest, ResetAsksAndResetsTheCommandsOfTheControlSw
 }
 
 //==============================================================================
+// Reset all, with one of its 21 resets refused or left unanswered by the unit:
+// the user is told once, in the action's own words, that it was not
+// completed; without a fault nothing is told.
+struct ResetFaultCase
+{
+    const char* name;
+    int status;               // the third reset's answer: -1 none, 0 no fault
+    const char* told;         // empty: nothing told
+};
+
+class PkCsMidiResetFaults : public PkCsMidiAndLinksDialogsTest,
+                            public ::testing::WithParamInterface<ResetFaultCase>
+{
+};
+
+TEST_P (PkCsMidiResetFaults, AResetValueTheUnitDidNotTakeIsToldOnce)
+{
+    const auto& fault = GetParam();
+    makeUnit();
+    putCs (6985, 5); // CS6
+    putCs (csParam (5, 2, 3), 12);
+    connectWithInput();
+    openCsMidi();
+    ASSERT_TRUE (pollUntil ([&] { return csMidi().getBoundControlSwitch() == 5; }));
+    ASSERT_TRUE (settled (csMidi()));
+    unit->clearLog();
+    if (fault.status != 0)
+        unit->setCommandFaultOnNth (15, 3, fault.status);
+
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    clickWidget (csMidi().getResetButton());
+    auto resets = [&] {
+        return testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) { return e.command == 15; });
+    };
+    ASSERT_TRUE (pollUntil ([&] {
+        if (fault.status == -1)
+            clock.advance (400);
+        return resets().size() == 21 && ! csMidi().hasRequestsOnTheirWay();
+    }));
+    runTicks (5);
+    unit->setCommandFaultOnNth (15, 0, 0);
+
+    juce::StringArray told;
+    for (const auto& shown : prompts.getShown())
+        if (! shown.text.endsWithChar ('?'))
+            told.add (shown.text);
+    if (juce::String (fault.told).isEmpty())
+    {
+        EXPECT_TRUE (told.isEmpty()) << told.joinIntoString ("\n");
+        return;
+    }
+    ASSERT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+    EXPECT_EQ (told[0], juce::String (fault.told));
+    EXPECT_FALSE (told[0].containsIgnoreCase ("done"));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Faults, PkCsMidiResetFaults,
+    ::testing::Values (
+        ResetFaultCase { "NoFault", 0, "" },
+        ResetFaultCase { "Refused", 5,
+                         "Reset all the commands for CS6 External MIDI was not completed: 1 value could not be written "
+                         "to the unit (the unit refused)." },
+        ResetFaultCase { "Unanswered", -1,
+                         "Reset all the commands for CS6 External MIDI was not completed: 1 value could not be written "
+                         "to the unit (the unit did not answer)." }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
 struct LinksCase
 {
     int layout, layoutSwitch;

@@ -150,7 +150,6 @@ TEST_P (ManagerUnitJobsTest, TheJobIsNotDoneWritesNothingAfterAFailedReadAndSays
     }, 120000));
     fail (fault, false);
 
-    EXPECT_TRUE (UnitRoundTrip::unlistedRequests().isEmpty()) << UnitRoundTrip::unlistedRequests().joinIntoString (", ");
     EXPECT_FALSE (thread->isJobDone (0));
     if (fault.isRead)
     {

@@ -111,7 +111,6 @@ TEST_P (SongUnitJobsTest, TheJobFailsWithItsOwnWordsAndWritesNothingAfterAFailed
     }
 
     auto& clock = useManualClock();
-    UnitRoundTrip::clearUnlistedRequests();
     unit->clearLog();
     unit->setCommandFaultOnNth (fault.request.number, 1, fault.silent ? -1 : (int) SimStatus::notAvailable);
     SongSetListThread thread (songUnitFirmware());
@@ -125,7 +124,6 @@ TEST_P (SongUnitJobsTest, TheJobFailsWithItsOwnWordsAndWritesNothingAfterAFailed
     }, 120000));
     unit->setCommandFaultOnNth (fault.request.number, 0, 0);
 
-    EXPECT_TRUE (UnitRoundTrip::unlistedRequests().isEmpty()) << UnitRoundTrip::unlistedRequests().joinIntoString (", ");
     const auto& row = getUnitJob (fault.id);
     const auto told = thread.getFailureText();
     if (row.writesToUnit)

@@ -35,6 +35,7 @@ constexpr int commandLeveling = 2515, commandMeters = 2552;
 // nothing: the queue a busy editor would have.
 struct QueueFiller : public K3ComponentComm
 {
+    QueueFiller() : K3ComponentComm ("the queue filler") {}
     void fill (int count)
     {
         for (int i = 0; i < count; ++i)

@@ -1,4 +1,5 @@
 #include "device/link/TransportFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/DeviceMessageCodec.h"
 #include "sim/SimFootController.h"
@@ -30,7 +31,7 @@ protected:
     bool roundTrip (const juce::MidiMessage& message, juce::MidiMessage& reply)
     {
         auto request = makeRequest (message);
-        if (! transport->enqueue (request.get()) || ! waitEnded (*request))
+        if (! transport->enqueue (testsupport::sentByTheTest (request.get())) || ! waitEnded (*request))
             return false;
         return request->getState() == SysExRequest::complete && request->getReply (0, reply);
     }

@@ -1,4 +1,5 @@
 #include "device/engine/WorkerFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
@@ -414,7 +415,7 @@ TEST_F (SimulatedUnitAtFullScaleTest, GeneratedPresetsReadThroughDumpsAreValidAn
             PresetLocation location;
             location.bank = (uint32_t) numbers[i] / 128;
             location.slot = numbers[i] % 128;
-            if (buildGetPresetDump (request, location, 16) && w.transport->enqueue (&request)
+            if (buildGetPresetDump (request, location, 16) && w.transport->enqueue (testsupport::sentByTheTest (&request))
                 && w.waitForReply (&request) == SysExRequest::complete)
                 complete[i] = parsePresetDump (request, images[i]);
         }

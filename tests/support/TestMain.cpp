@@ -12,6 +12,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/WorkerStop.h"
 #include "support/ModalActs.h"
+#include "support/TransportCheck.h"
 #include "widgets/ChoicePlaceOwner.h"
 
 #include <iostream>
@@ -100,6 +101,9 @@ int main (int argc, char** argv)
     tickmark::setReporter (&failOnPromptInsideTick);
     UserPrompts::setUnboundReporter (&failOnUnboundPrompt);
     choiceplace::setReporter (&failOnUnboundChoice);
+    // A request sent without its job or gesture, or a refusal nobody counts
+    // or tells, fails the running test.
+    transportcheck::install ([] (const juce::String& fault) { ADD_FAILURE() << fault; });
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

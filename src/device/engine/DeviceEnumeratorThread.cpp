@@ -192,6 +192,10 @@ SysExRequest* DeviceEnumeratorThread::enqueue (const juce::MidiMessage& message,
     auto* request = new SysExRequest (message);
     request->setTimeout (timeoutMs);
     request->setExpectedReplyCount (1);
+    // The scan's answers are the identification itself: a refusal or silence
+    // is what the scan reports of the port (no unit, or one unidentified).
+    request->setOwner (RequestOwner::job ("The search for the unit"));
+    request->markRefusalLanded();
     if (! target->enqueue (request))
     {
         deleteSysExRequest (request);
@@ -256,7 +260,7 @@ int32_t DeviceEnumeratorThread::waitForRequest (SysExRequest* request)
 }
 
 //==============================================================================
-Tier3DeviceEnumeratorThread::Tier3DeviceEnumeratorThread()
+Tier3DeviceEnumeratorThread::Tier3DeviceEnumeratorThread() : K3ComponentComm ("the search for the unit")
 {
     if (auto* services = ServiceRegistry::getInstance())
         ownTransport = services->getMidiProcessing();

@@ -90,6 +90,13 @@ void DeviceManagerThread::jobReadAllParamDefinitions()
         return;
     }
 
+    // The definitions in use are kept until the reading is whole: one with
+    // reads missing is not taken for a new set.
+    juce::MemoryOutputStream inUse;
+    const bool hadDefinitions = effectManager->hasDefinitions();
+    if (hadDefinitions)
+        effectManager->writeDefinitionCache (inUse);
+
     effectManager->clearBlockTypeDefinitions();
 
     // Definitions of the first instance of every block type.
@@ -180,11 +187,22 @@ void DeviceManagerThread::jobReadAllParamDefinitions()
         }
     }
 
-    // An incomplete reading must not be taken for a new set of definitions.
-    if (threadShouldExit())
+    // An incomplete reading (stopped, or a read refused or unanswered) must
+    // not be taken for a new set of definitions: those in use come back.
+    if (threadShouldExit() || roundTrips.getReadsFailed() > 0)
     {
+        const bool stopped = threadShouldExit();
+        if (hadDefinitions)
+            effectManager->readDefinitionCache (inUse.getData(), inUse.getDataSize());
+        else
+            effectManager->clearBlockTypeDefinitions();
         effectManager->clearChangedFlags();
-        markFailed();
+        if (stopped)
+            markFailed();
+        else
+            markFailed (roundTrips.failureText ("Reading the block definitions",
+                                                hadDefinitions ? "The definitions in use were kept."
+                                                               : "No definitions were taken."));
     }
 }
 

@@ -33,7 +33,7 @@ bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::
     if (! roundTrips.readAnswer (message, firstReply))
         return false;
     if (codec.readStatus (firstReply) != 0)
-        roundTrips.markUnread ({});
+        roundTrips.markRefused ({});
     return true;
 }
 
@@ -201,6 +201,8 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
 
         if (roundTrips.send (*request) != SysExRequest::complete)
             continue;
+        // A dump that does not parse is asked again, then counted unread.
+        request->markRefusalLanded();
 
         // A failed attempt leaves nothing behind in the dump.
         BlockDump dump;

@@ -6,9 +6,12 @@ void DeviceManagerThread::run()
     // Without a transport there is no unit to talk to.
     if (transport == nullptr)
     {
-        markFailed();
+        markFailed ("The operation was not completed: the unit is not connected.");
         return;
     }
+    // The requests go through the worker's transport as it is when the job
+    // starts (a worker may be handed its transport after it was made).
+    roundTrips.setTransport (transport);
 
     setStatusText ("Initializing...");
 

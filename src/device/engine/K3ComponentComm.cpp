@@ -11,6 +11,7 @@
 #include "model/K3EffectManager.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
+#include "platform/UserMessages.h"
 
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,8 @@ void deleteUnlessKept (SysExRequest* request)
         deleteSysExRequest (request);
 }
 
+constexpr int toldGesturesKept = 32;
+
 // The request has ended and the transport no longer holds it.
 bool isFinished (const SysExRequest& request)
 {
@@ -109,8 +112,9 @@ bool isFinished (const SysExRequest& request)
 }
 
 //==============================================================================
-K3ComponentComm::K3ComponentComm()
+K3ComponentComm::K3ComponentComm (const juce::String& ownerName) : ownerWords (ownerName)
 {
+    jassert (ownerName.isNotEmpty());
     codec.setModel (16);
     setSlots[0].deferred.paramId = emptyDeferredParamId;
     setSlots[1].deferred.paramId = emptyDeferredParamId;
@@ -155,6 +159,16 @@ K3ComponentComm::~K3ComponentComm()
             }
             if (isFinished (*request) || (transport != nullptr && transport->cancel (request)))
             {
+                // An edit the unit did not take is told even though its
+                // owner has gone (by the mixin: the owner's part is gone).
+                const bool edit = (request->getFlags() & SysExRequest::flagEdit) != 0;
+                const auto state = request->getRawState();
+                if (edit && state == SysExRequest::complete && request->getFunctionId() == envelopeFunction
+                    && wasRefused (*request))
+                    noteNotTaken (*request, true);
+                else if (edit && state == SysExRequest::timedOut)
+                    noteNotTaken (*request, false);
+                request->markRefusalLanded();
                 pending.remove (i);
                 deleteUnlessKept (request);
             }
@@ -164,6 +178,88 @@ K3ComponentComm::~K3ComponentComm()
             break;
         juce::Thread::sleep (1);
     }
+    tellNotTaken();
+}
+
+//==============================================================================
+K3ComponentComm::Gesture::Gesture (K3ComponentComm& comm, const juce::String& words)
+    : owner (comm), previous (comm.scopedGesture)
+{
+    // A gesture inside another is part of it.
+    if (! previous.isKnown())
+        owner.scopedGesture = RequestOwner::gesture (words, owner.nextGestureSerial++);
+}
+
+K3ComponentComm::Gesture::~Gesture()
+{
+    owner.scopedGesture = previous;
+}
+
+RequestOwner K3ComponentComm::gestureFor (const SysExRequest& request)
+{
+    if (scopedGesture.isKnown())
+        return scopedGesture;
+    const bool edit = (request.getFlags() & SysExRequest::flagEdit) != 0;
+    if (lastEditSerial == 0 || (edit && (editKey == 0 || editKey != lastEditKey)))
+    {
+        lastEditSerial = nextGestureSerial++;
+        lastEditKey = edit ? editKey : 0;
+    }
+    return RequestOwner::gesture ("A change made in " + ownerWords, lastEditSerial);
+}
+
+bool K3ComponentComm::wasRefused (const SysExRequest& request)
+{
+    juce::MidiMessage reply;
+    if (request.getNumReplies() == 0 || ! request.getReply (0, reply))
+        return false;
+    const auto* bytes = reply.getRawData();
+    const int size = reply.getRawDataSize();
+    if (size > 7 && bytes[0] == SysEx::start && bytes[5] == 0x64)
+        return bytes[7] != 0;
+    if (size < minEnvelopeReplySize || bytes[0] != SysEx::start || bytes[5] != envelopeFunction)
+        return false;
+    CommandDescriptor r;
+    return decodeParamReply (&reply, &r) && r.status != 0;
+}
+
+void K3ComponentComm::noteNotTaken (const SysExRequest& request, bool answered)
+{
+    const auto& gesture = request.getOwner();
+    for (const auto serial : toldGestures)
+        if (serial == gesture.serial)
+            return;   // told once already
+    for (auto& entry : notTaken)
+        if (entry.serial == gesture.serial)
+        {
+            ++(answered ? entry.refused : entry.unanswered);
+            return;
+        }
+    NotTaken entry;
+    entry.serial = gesture.serial;
+    entry.words = gesture.name.isNotEmpty() ? gesture.name : "A change made in " + ownerWords;
+    ++(answered ? entry.refused : entry.unanswered);
+    notTaken.add (entry);
+}
+
+void K3ComponentComm::tellNotTaken()
+{
+    for (const auto& entry : notTaken)
+    {
+        const int count = entry.refused + entry.unanswered;
+        juce::String text;
+        text << entry.words << " was not completed: "
+             << (count == 1 ? juce::String ("1 value") : juce::String (count) + " values")
+             << " could not be written to the unit ("
+             << (entry.unanswered == 0 ? "the unit refused"
+                                       : entry.refused == 0 ? "the unit did not answer" : "the unit refused or did not answer")
+             << ").";
+        UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III", text);
+        toldGestures.add (entry.serial);
+    }
+    notTaken.clearQuick();
+    while (toldGestures.size() > toldGesturesKept)
+        toldGestures.remove (0);
 }
 
 //==============================================================================
@@ -173,6 +269,7 @@ SysExRequest* K3ComponentComm::queueRequest (std::unique_ptr<SysExRequest> reque
         return nullptr;
     request->setFlags (edit ? SysExRequest::flagEdit : 0);
     request->setCancellable (! edit);
+    request->setOwner (gestureFor (*request));
     stampChannels (*request);
     auto* queued = request.release();
     pending.add (queued);
@@ -203,6 +300,7 @@ SysExRequest* K3ComponentComm::addRequest (SysExRequest* request)
     if (transport == nullptr || request == nullptr)
         return nullptr;
     request->setFlags (0);
+    request->setOwner (gestureFor (*request));
     stampChannels (*request);
     pending.add (request);
     transport->enqueue (request);
@@ -349,7 +447,13 @@ SysExRequest* K3ComponentComm::sendSet (const ParamAddress& address)
     r.value = bitsFromFloat (address.value);
     r.payloadLength = 0;
     juce::MidiMessage m;
-    return codec.encodeParamRequest (&m, &r) ? sendEdit (m) : nullptr;
+    if (! codec.encodeParamRequest (&m, &r))
+        return nullptr;
+    // Edits of one parameter in a row are one gesture (a drag).
+    editKey = (static_cast<uint32_t> (address.effectId) << 16) | address.paramId | 0x80000000u;
+    auto* request = sendEdit (m);
+    editKey = 0;
+    return request;
 }
 
 void K3ComponentComm::setParameter (const ParamAddress& address, bool coalesce, juce::UndoManager* undoManager)
@@ -622,16 +726,32 @@ void K3ComponentComm::processReplies()
             if (slot.inFlight == request)
                 slot.inFlight = nullptr;
 
+        const bool edit = (request->getFlags() & SysExRequest::flagEdit) != 0;
         if (state == SysExRequest::complete)
+        {
+            refusalCounted = false;
             dispatchCompleted (*request);
+            // A raw function's answer is the owner's to read
+            // (rawReplyReceived); an envelope edit's refusal is told here
+            // unless the owner counted it.
+            if (edit && ! refusalCounted && request->getFunctionId() == envelopeFunction && wasRefused (*request))
+                noteNotTaken (*request, true);
+        }
         else if (state == SysExRequest::timedOut)
-            requestUnanswered (request);
+        {
+            if (! requestUnanswered (request) && edit)
+                noteNotTaken (*request, false);
+        }
+        // Counted by the owner, kept for the gesture's message, or a read
+        // left unread.
+        request->markRefusalLanded();
 
         request->setFlags (request->getFlags() | SysExRequest::flagProcessed);
         deleteUnlessKept (request);
     }
 
     flushDeferredSets();
+    tellNotTaken();
 }
 
 void K3ComponentComm::dispatchCompleted (SysExRequest& request)
@@ -721,7 +841,7 @@ void K3ComponentComm::handleReply (SysExRequest* request)
     {
         // A set the unit did not take: its owner may tell the user.
         if (isSetCommand (command))
-            setRefused (static_cast<uint16_t> (r.firstArg), static_cast<uint16_t> (r.secondArg), r.status);
+            refusalCounted = setRefused (static_cast<uint16_t> (r.firstArg), static_cast<uint16_t> (r.secondArg), r.status);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "device/engine/BlockSetCnt.h"
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/ParamAddress.h"
+#include "device/link/SysExRequest.h"
 #include "model/ParamValue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -48,13 +49,40 @@ struct PerformControlSetting
 // ParameterAction; edits of one parameter less than 100 ms apart join one
 // undo step.
 //
+// Gestures: every request goes to the transport as part of what the user did
+// (RequestOwner). An owner names itself when it is made (ownerName, as the
+// user reads it: "the CS MIDI dialog"); a Gesture scope gives the requests
+// sent while it lives the words of one action ("Reset all the commands").
+// Without a scope each edit of another parameter is a gesture of its own,
+// in the owner's words. A refused or unanswered edit lands: the owner counts
+// it itself (setRefused, requestUnanswered answer true), or the mixin tells
+// the user once per gesture, naming the gesture and how many values the
+// unit did not take (a raw function's answer is read by the owner in
+// rawReplyReceived). A refused or unanswered read leaves the value where it
+// was shown (no callback): it is not taken as read.
+//
 // Message thread only. The transport thread reaches the mixin's requests
 // through the requests' own locks.
 class K3ComponentComm
 {
 public:
-    K3ComponentComm();
+    explicit K3ComponentComm (const juce::String& ownerName);
     virtual ~K3ComponentComm();
+
+    // One action of the user: the requests sent while it lives are its own,
+    // and their refusals are told together, once, in its words.
+    class Gesture
+    {
+    public:
+        Gesture (K3ComponentComm& owner, const juce::String& words);
+        ~Gesture();
+        Gesture (const Gesture&) = delete;
+        Gesture& operator= (const Gesture&) = delete;
+
+    private:
+        K3ComponentComm& owner;
+        RequestOwner previous;
+    };
 
     K3ComponentComm (const K3ComponentComm&) = delete;
     K3ComponentComm& operator= (const K3ComponentComm&) = delete;
@@ -89,8 +117,10 @@ public:
     virtual void command25Received (ParamValue&) {}
     virtual void parameterReceived (ParamValue&) {}        // 27
     // A set (9 to 16 and 82) the unit answered with a non-zero status: the
-    // value was not taken.
-    virtual void setRefused (uint16_t /*effectId*/, uint16_t /*paramId*/, uint32_t /*status*/) {}
+    // value was not taken. True when the owner counted it itself (and tells
+    // the user in its own words); false leaves it to the mixin, which tells
+    // the user once for the gesture.
+    virtual bool setRefused (uint16_t /*effectId*/, uint16_t /*paramId*/, uint32_t /*status*/) { return false; }
     virtual void command34Received (uint32_t /*firstArg*/, uint32_t /*secondArg*/, uint32_t /*value*/) {}
     // The reply's payload as 32-bit words: wordCount of them, as many as the
     // reply carried (at most 128; the rest of the 512-byte buffer is zero).
@@ -113,9 +143,10 @@ public:
     // SysEx, such as a control change). The request stays the mixin's.
     virtual void rawReplyReceived (SysExRequest* /*request*/, uint8_t /*function*/) {}
     // A request the unit never answered (it timed out), just before it is
-    // deleted: an owner that must tell the user of a write gone unanswered
-    // does so here.
-    virtual void requestUnanswered (SysExRequest* /*request*/) {}
+    // deleted. True when the owner told the user itself; false leaves an
+    // unanswered edit to the mixin, which tells the user once for the
+    // gesture (an unanswered read stays unread).
+    virtual bool requestUnanswered (SysExRequest* /*request*/) { return false; }
 
     // Sends one edit: with an undo manager as an undoable action, otherwise
     // at once, or held back when coalescing and a set of the same effect,
@@ -221,6 +252,35 @@ protected:
     ParameterAction lastAction;
 
 private:
+    // The gesture of the next request: the scope's, or the owner's own for
+    // an edit of another parameter than the last.
+    RequestOwner gestureFor (const SysExRequest& request);
+    // A refused or unanswered edit that its owner did not count: kept for
+    // its gesture, told by tellNotTaken.
+    void noteNotTaken (const SysExRequest& request, bool answered);
+    // Whether a completed request's answer refused it (a non-zero status).
+    static bool wasRefused (const SysExRequest& request);
+    // One message per gesture whose edits the unit did not take, once.
+    void tellNotTaken();
+
+    struct NotTaken
+    {
+        uint32_t serial = 0;
+        juce::String words;
+        int refused = 0;
+        int unanswered = 0;
+    };
+
+    juce::String ownerWords;
+    RequestOwner scopedGesture;
+    uint32_t nextGestureSerial = 1;
+    uint32_t lastEditSerial = 0;
+    uint32_t lastEditKey = 0;
+    juce::Array<NotTaken> notTaken;
+    juce::Array<uint32_t> toldGestures;      // the last ones told, newest last
+    bool refusalCounted = false;             // set by handleReply for the request being delivered
+    uint32_t editKey = 0;                    // the parameter of the set being sent; 0 for any other edit
+
     // Keeps and queues a built request; deletes it and answers null without
     // a transport. An edit is marked as one and cannot be cancelled.
     SysExRequest* queueRequest (std::unique_ptr<SysExRequest> request, bool edit = false);

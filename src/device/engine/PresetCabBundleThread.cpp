@@ -461,7 +461,12 @@ bool PresetCabBundleThread::readCabSlot (const BlockValues& block, int channel, 
 bool PresetCabBundleThread::readNamSlot (const BlockValues& block, int channel)
 {
     const int slot = block.valueAt (channel * block.stride);
-    if (slot < 0 || slot >= deviceManager->getNamModelSlotCount())
+    // A slot past the unit's capacity holds no stored model. While the
+    // capacity is unknown (the unit did not give its device information),
+    // the slot is read: a model the preset plays is carried, or named as
+    // left out when it cannot be read.
+    const bool capacityKnown = deviceManager->isFirmwareKnown() && deviceManager->isDeviceInfoKnown();
+    if (slot < 0 || (capacityKnown && slot >= deviceManager->getNamModelSlotCount()))
         return true;
 
     for (const auto* earlier : bundle.namItems)

@@ -327,6 +327,8 @@ void Tier3DeviceManager::deleteRequestSafely (SysExRequest* request)
 {
     if (request == nullptr)
         return;
+    // The step or command that asked has read its outcome by now.
+    request->markRefusalLanded();
 
     // A request reads pending for as long as the transport holds it.
     if (request->getState() != SysExRequest::pending)

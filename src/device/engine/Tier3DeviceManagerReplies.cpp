@@ -30,6 +30,13 @@ uint8_t functionOf (const juce::MidiMessage& message)
     return message.getRawDataSize() > 5 && data[0] == 0xF0 ? data[5] : 0;
 }
 
+// The device manager's own requests: the steps of the connection and its
+// commands, whose outcome the step that asked reads.
+RequestOwner connectionJob()
+{
+    return RequestOwner::job ("The connection to the unit");
+}
+
 bool firstReply (const SysExRequest& request, juce::MidiMessage& out)
 {
     return request.getNumReplies() > 0 && request.getReply (0, out);
@@ -47,6 +54,7 @@ SysExRequest* Tier3DeviceManager::sendRequest (const juce::MidiMessage& message,
     // An edit cannot be cancelled: set before it is queued.
     if ((flags & SysExRequest::flagEdit) != 0)
         request->setCancellable (false);
+    request->setOwner (connectionJob());
     outstandingRequests.push_back (request);
     transport->enqueue (request);
     return request;
@@ -63,6 +71,7 @@ SysExRequest* Tier3DeviceManager::queueRequest (SysExRequest* request)
         return request;
 
     request->setFlags (SysExRequest::flagKept);
+    request->setOwner (connectionJob());
     outstandingRequests.push_back (request);
     transport->enqueue (request);
     return request;
@@ -94,6 +103,8 @@ void Tier3DeviceManager::handleReply()
     }
 
     outstandingRequests.pop_front();
+    // The step or command that asked reads its outcome.
+    request->markRefusalLanded();
     // A dump that did not parse is marked, so that the step that asked for
     // it fails instead of going on with the dump held before.
     request->setFlags (request->getFlags() | SysExRequest::flagProcessed | (usable ? 0 : SysExRequest::flagUnusable));

@@ -82,7 +82,8 @@ void Tier3DeviceManager::startDataTransfer (const juce::MemoryBlock& data)
 
     transferOutcome = TransferOutcome::refused;
     lastTransferEnd = -1;
-    if (transferTimer != nullptr && transferTimer->loadMessages (data.getData(), data.getSize(), firmwareVersion.model)
+    if (transferTimer != nullptr && transferTimer->loadMessages (data.getData(), data.getSize(), firmwareVersion.model,
+                                                                     RequestOwner::job ("The transfer to the unit"))
         && transferTimer->startTransfer (1))
         transferOutcome = TransferOutcome::started;
 }

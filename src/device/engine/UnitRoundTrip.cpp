@@ -10,17 +10,6 @@ namespace unitroundtrip
 constexpr int replyRoundMs = 20;
 constexpr int transferSliceMs = 1;
 
-juce::CriticalSection& unlistedLock()
-{
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-juce::StringArray& unlisted()
-{
-    static juce::StringArray names;
-    return names;
-}
 }
 
 UnitRoundTrip::UnitRoundTrip (juce::Thread& owner, DeviceMessageCodec& messageCodec)
@@ -44,24 +33,12 @@ void UnitRoundTrip::resetCounts()
     unread.clear();
 }
 
-void UnitRoundTrip::noteRequest()
+RequestOwner UnitRoundTrip::owner() const
 {
-    if (job.load() != nullptr)
-        return;
-    const juce::ScopedLock sl (unitroundtrip::unlistedLock());
-    unitroundtrip::unlisted().addIfNotAlreadyThere (worker.getThreadName());
-}
-
-juce::StringArray UnitRoundTrip::unlistedRequests()
-{
-    const juce::ScopedLock sl (unitroundtrip::unlistedLock());
-    return unitroundtrip::unlisted();
-}
-
-void UnitRoundTrip::clearUnlistedRequests()
-{
-    const juce::ScopedLock sl (unitroundtrip::unlistedLock());
-    unitroundtrip::unlisted().clear();
+    const auto* row = job.load();
+    if (row == nullptr || row->name == nullptr)
+        return {};
+    return RequestOwner::job (row->name);
 }
 
 //==============================================================================
@@ -108,10 +85,22 @@ int32_t UnitRoundTrip::waitForReply (SysExRequest* request)
 
 int32_t UnitRoundTrip::send (SysExRequest& request)
 {
-    noteRequest();
-    if (midi == nullptr || ! midi->enqueue (&request))
+    // A request goes out only as part of a job: without one (or without a
+    // transport) it fails unsent, and the helper that sent it counts it.
+    const auto jobOwner = owner();
+    jassert (jobOwner.isKnown());
+    if (midi == nullptr || ! jobOwner.isKnown())
         return SysExRequest::cancelled;
-    return waitForReply (&request);
+    request.setOwner (jobOwner);
+    if (! midi->enqueue (&request))
+        return SysExRequest::cancelled;
+    const auto state = waitForReply (&request);
+    // No answer or a withdrawal is the state every caller tests; a
+    // completed request's refusal is decoded and counted by the helper or
+    // the caller that reads it.
+    if (state != SysExRequest::complete)
+        request.markRefusalLanded();
+    return state;
 }
 
 bool UnitRoundTrip::answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs, bool cleanup)
@@ -125,7 +114,12 @@ bool UnitRoundTrip::answered (const juce::MidiMessage& message, juce::MidiMessag
     request->setExpectedReplyCount (1);
     if (cleanup)
         request->setCancellable (false);
-    return send (*request) == SysExRequest::complete && request->getNumReplies() >= 1 && request->getReply (0, reply);
+    const bool wasAnswered = send (*request) == SysExRequest::complete && request->getNumReplies() >= 1
+                             && request->getReply (0, reply);
+    // Every helper built on this counts (or, for readAnswer, hands the
+    // caller) what the answer says.
+    request->markRefusalLanded();
+    return wasAnswered;
 }
 
 //==============================================================================
@@ -176,8 +170,9 @@ bool UnitRoundTrip::writeAnsweredByStatus (const juce::MidiMessage& message, int
 
 bool UnitRoundTrip::transfer (const juce::MemoryBlock& messages, uint8_t model)
 {
-    noteRequest();
-    if (midi == nullptr)
+    const auto jobOwner = owner();
+    jassert (jobOwner.isKnown());
+    if (midi == nullptr || ! jobOwner.isKnown())
     {
         countValuesNotWritten (1);
         return false;
@@ -195,7 +190,7 @@ bool UnitRoundTrip::transfer (const juce::MemoryBlock& messages, uint8_t model)
     if (worker.threadShouldExit())
         return false;
 
-    if (! sender.loadMessages (messages.getData(), messages.getSize(), model) || ! sender.startTransfer (1))
+    if (! sender.loadMessages (messages.getData(), messages.getSize(), model, jobOwner) || ! sender.startTransfer (1))
     {
         countValuesNotWritten (1);
         return false;
@@ -247,6 +242,12 @@ void UnitRoundTrip::markUnread (const juce::String& what)
     countUnread (what);
 }
 
+void UnitRoundTrip::markRefused (const juce::String& what)
+{
+    ++refusals;
+    countUnread (what);
+}
+
 bool UnitRoundTrip::read (const juce::MidiMessage& message, juce::MidiMessage& reply, const juce::String& what,
                           int timeoutMs)
 {
@@ -277,6 +278,7 @@ bool UnitRoundTrip::readDump (SysExRequest& request, const std::function<bool (c
         return false;
     const auto state = send (request);
     const bool read = state == SysExRequest::complete && (parse == nullptr || parse (request));
+    request.markRefusalLanded();
     if (! read && ! worker.threadShouldExit())
     {
         if (state == SysExRequest::complete)

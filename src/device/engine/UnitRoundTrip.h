@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/DeviceMessageCodec.h"
+#include "device/link/SysExRequest.h"
 
 #include <juce_core/juce_core.h>
 
@@ -29,8 +30,10 @@ struct UnitJob;
 //   what it could not read, and whether the unit refused or did not answer.
 //
 // A job names its row of the table of unit jobs (UnitJobs.h) before its first
-// request (beginJob); a request made without a row is recorded under the
-// worker's name (unlistedRequests), so a job added without a row is found.
+// request (beginJob); every request goes to the transport carrying its job
+// (RequestOwner), and one made without a row, or without a transport, fails
+// unsent and is counted. Every request's outcome lands: counted by the
+// helpers, or read by the caller of send from its state.
 //
 // Threads: every operation but the counters' getters runs on the owning
 // worker thread; the getters may be read from any thread, and are meant to
@@ -87,6 +90,9 @@ public:
     // A read that was answered but could not be used (a reply that does not
     // decode, a value out of range): counted and listed as unread.
     void markUnread (const juce::String& what);
+    // A read answered with a refusal (a non-zero status the caller decoded):
+    // counted, listed as unread, and told as refused.
+    void markRefused (const juce::String& what);
 
     //==============================================================================
     // The counters of the job so far.
@@ -111,14 +117,13 @@ public:
 
     //==============================================================================
     // The lower steps, for the helpers above and the few requests that take
-    // more than one reply: queues the request and waits for its end (a stop
-    // of the worker withdraws or cancels it); the request's final state.
+    // more than one reply: queues the request as the job's and waits for its
+    // end (a stop of the worker withdraws or cancels it); the request's
+    // final state (cancelled, unsent, without a job or a transport). The
+    // caller counts a failure (markUnread, countValuesNotWritten) and marks
+    // a completed request whose answer it read (markRefusalLanded).
     int32_t send (SysExRequest& request);
     int32_t waitForReply (SysExRequest* request);
-
-    // Requests made without a row, named by their worker: read by the tests.
-    static juce::StringArray unlistedRequests();
-    static void clearUnlistedRequests();
 
     static constexpr int defaultTimeoutMs = 3000;
 
@@ -127,7 +132,7 @@ private:
     // The outcome of a write: counted as not written unless answered and
     // taken.
     bool written (bool wasAnswered, bool taken);
-    void noteRequest();
+    RequestOwner owner() const;
     void countUnread (const juce::String& what);
 
     juce::Thread& worker;

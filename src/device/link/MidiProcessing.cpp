@@ -58,6 +58,9 @@ bool MidiProcessing::enqueue (SysExRequest* request)
 {
     if (request == nullptr)
         return false;
+    request->markQueued();
+    if (auto* listener = TransportListener::get())
+        listener->requestQueued (*request);
 
     {
         const juce::ScopedLock pl (pauseLock);

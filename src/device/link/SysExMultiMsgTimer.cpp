@@ -28,6 +28,8 @@ SysExMultiMsgTimer::~SysExMultiMsgTimer()
     // left alone rather than freed under the transport's feet. The owning
     // transport ends all of its requests before this runs.
     const juce::ScopedLock tl (transferLock);
+    if (current != nullptr)
+        current->markRefusalLanded();
     if (current != nullptr && current->isInTransport())
         (void) current.release();
     for (auto& request : retired)
@@ -47,7 +49,7 @@ void SysExMultiMsgTimer::setEventDriven (bool shouldBeEventDriven)
 }
 
 //==============================================================================
-bool SysExMultiMsgTimer::loadMessages (const void* bytes, size_t size, uint8_t modelSelector)
+bool SysExMultiMsgTimer::loadMessages (const void* bytes, size_t size, uint8_t modelSelector, const RequestOwner& owner)
 {
     const juce::ScopedLock tl (transferLock);
     {
@@ -58,6 +60,7 @@ bool SysExMultiMsgTimer::loadMessages (const void* bytes, size_t size, uint8_t m
     if (! messages.appendMessages (bytes, size, modelSelector))
         return false;
 
+    transferOwner = owner;
     const juce::ScopedLock cl (counterLock);
     totalCount = messages.messageCount();
     sentCount = 0;
@@ -191,6 +194,7 @@ bool SysExMultiMsgTimer::startTransfer (int intervalMs)
         auto request = std::make_unique<SysExRequest> (*firstMessage);
         request->setTimeout (defaultRequestTimeoutMs);
         request->setExpectedReplyCount (firstExpectsReply ? 1 : 0);
+        request->setOwner (transferOwner);
         auto* queued = request.get();
         current = std::move (request);
         transport->enqueue (queued);
@@ -315,7 +319,11 @@ void SysExMultiMsgTimer::triggerIfRunning()
 // it comes back.
 void SysExMultiMsgTimer::retire (std::unique_ptr<SysExRequest> request)
 {
-    if (request == nullptr || ! request->isInTransport())
+    if (request == nullptr)
+        return;
+    // A transfer ended early (stopped, restarted): its state says so.
+    request->markRefusalLanded();
+    if (! request->isInTransport())
         return;
 
     if (transport != nullptr)
@@ -377,6 +385,10 @@ void SysExMultiMsgTimer::step()
     if (current != nullptr)
     {
         const auto requestState = current->getState(); // pending while the transport holds it
+        // What became of the message lands in the transfer's own state
+        // (failed, timed out), which the transfer's owner reads.
+        if (requestState != SysExRequest::pending)
+            current->markRefusalLanded();
         if (requestState != SysExRequest::complete)
         {
             lastTimedOut = requestState == SysExRequest::timedOut;
@@ -433,6 +445,7 @@ void SysExMultiMsgTimer::step()
                     juce::MidiMessage (block.getData(), static_cast<int> (block.getSize())));
                 request->setTimeout (effectiveTimeoutFor (functionOf (request->message)));
                 request->setExpectedReplyCount (withoutReplies ? 0 : 1);
+                request->setOwner (transferOwner);
                 auto* queued = request.get();
                 current = std::move (request);
                 transport->enqueue (queued);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/link/SysExRequest.h"
+
 #include "device/link/SysExBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -64,8 +66,11 @@ public:
 
     // Takes a copy of the data and counts its messages for the selector
     // (a model byte, 254 for every message of the maker, 255 for every SysEx
-    // message). False while running or paused, or for absent data.
-    bool loadMessages (const void* bytes, size_t size, uint8_t modelSelector);
+    // message). False while running or paused, or for absent data. Every
+    // request of the transfer carries owner (the job the transfer is part
+    // of); its refusal or missing answer lands in the transfer's own state,
+    // which the owner reads.
+    bool loadMessages (const void* bytes, size_t size, uint8_t modelSelector, const RequestOwner& owner);
 
     // A message sent on its own before the loaded data (nullptr removes it),
     // whether it expects a reply, and a delay before the first loaded
@@ -147,6 +152,7 @@ private:
     MidiProcessing* transport = nullptr;             // not owned
     SysExBuffer messages;                            // transfer lock
     std::unique_ptr<SysExRequest> current;           // transfer lock
+    RequestOwner transferOwner;                      // transfer lock
     std::vector<std::unique_ptr<SysExRequest>> retired; // transfer lock: withdrawn, still in transport
     int32_t defaultTimeout = defaultRequestTimeoutMs;   // transfer lock
     std::vector<FunctionTimeout> functionTimeouts;      // transfer lock

@@ -21,7 +21,26 @@ SysExRequest::SysExRequest (const juce::MidiMessage& m)
 {
 }
 
-SysExRequest::~SysExRequest() = default;
+namespace
+{
+std::atomic<TransportListener*> transportListener { nullptr };
+}
+
+void TransportListener::set (TransportListener* listener) noexcept
+{
+    transportListener = listener;
+}
+
+TransportListener* TransportListener::get() noexcept
+{
+    return transportListener.load();
+}
+
+SysExRequest::~SysExRequest()
+{
+    if (auto* listener = TransportListener::get())
+        listener->requestSettled (*this);
+}
 
 void deleteSysExRequest (SysExRequest* request)
 {
@@ -30,6 +49,10 @@ void deleteSysExRequest (SysExRequest* request)
 
 void SysExRequest::reset (int timeout)
 {
+    if (auto* listener = TransportListener::get())
+        listener->requestSettled (*this);
+    refusalLanded = false;
+    queued = false;
     {
         const juce::ScopedLock sl (timesLock);
         sentTime = completedTime = lastActivityTime = 0;

@@ -3,9 +3,52 @@
 #include "base/WakeSignal.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class SysExRequest;
+
+// What a request is part of, carried with it to the transport: a job (a
+// worker's job, the port scan, a transfer) or a gesture (what the user did
+// on a page or dialog: its words, and a number that tells one gesture of an
+// owner from the next). A refusal or a missing answer lands with the owner:
+// the job counts it, or the gesture's owner tells the user.
+struct RequestOwner
+{
+    enum class Kind : int32_t
+    {
+        none = 0,
+        job,
+        gesture
+    };
+
+    Kind kind = Kind::none;
+    juce::String name;     // the job's or the gesture's own words
+    uint32_t serial = 0;   // a gesture's number within its owner
+
+    bool isKnown() const noexcept { return kind != Kind::none && name.isNotEmpty(); }
+
+    static RequestOwner job (const juce::String& jobName) { return { Kind::job, jobName, 0 }; }
+    static RequestOwner gesture (const juce::String& words, uint32_t number) { return { Kind::gesture, words, number }; }
+};
+
+// Sees every request the transport is given and every request its owner is
+// done with (deleted or reset for another send). The tests install one that
+// fails a request sent without its owner, and a refused or unanswered one
+// whose refusal did not land (see SysExRequest::markRefusalLanded). None in
+// the program.
+class TransportListener
+{
+public:
+    virtual ~TransportListener() = default;
+    virtual void requestQueued (const SysExRequest& request) = 0;
+    virtual void requestSettled (const SysExRequest& request) = 0;
+
+    static void set (TransportListener* listener) noexcept;
+    static TransportListener* get() noexcept;
+};
 
 // One transaction with the unit: the frame to send, the replies that answer
 // it, its timing and outcome, and the flags by which a requester withdraws
@@ -100,6 +143,19 @@ public:
     uint32_t getRequesterStamp() const noexcept { return requesterStamp; }
     void setRequesterStamp (uint32_t stamp) noexcept { requesterStamp = stamp; }
 
+    // The job or gesture the request is part of; set before it is queued.
+    void setOwner (const RequestOwner& newOwner) { owner = newOwner; }
+    const RequestOwner& getOwner() const noexcept { return owner; }
+    // The owner took the request's outcome in: a refusal or a missing answer
+    // was counted by its job, told by its gesture's owner, or is what the
+    // owner reads as its result (a value kept unread, an identification
+    // missing). Reset with the request.
+    void markRefusalLanded() noexcept { refusalLanded = true; }
+    bool hasRefusalLanded() const noexcept { return refusalLanded.load(); }
+    // Whether a transport was given the request since it was made or reset.
+    bool wasQueued() const noexcept { return queued.load(); }
+    void markQueued() noexcept { queued = true; }
+
     // Waits on the change event at most 20 ms; true when it was signalled.
     bool waitForChange();
     // Waits on the change event at most timeoutMs; true when signalled.
@@ -157,6 +213,9 @@ private:
 
     int32_t flags = 0;
     uint32_t requesterStamp = 0;
+    RequestOwner owner;
+    std::atomic<bool> refusalLanded { false };
+    std::atomic<bool> queued { false };
 };
 
 // Destroys and frees one request.

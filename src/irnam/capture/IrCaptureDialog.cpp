@@ -63,6 +63,7 @@ int processingIndexOfText (const juce::String& text, int otherwise)
 } // namespace ircapturedialog
 
 IrCaptureDialog::IrCaptureDialog()
+    : K3ComponentComm ("IR Capture")
 {
     setName ("IrCaptureDialog");
     if (auto* services = ServiceRegistry::getInstance())
@@ -300,16 +301,17 @@ void IrCaptureDialog::rawReplyReceived (SysExRequest* request, uint8_t function)
         handleCaptureReply (*request);
 }
 
-void IrCaptureDialog::requestUnanswered (SysExRequest* request)
+bool IrCaptureDialog::requestUnanswered (SysExRequest* request)
 {
     if (request == nullptr || request != saveRequest)
-        return;
+        return false;
     saveRequest = nullptr;
     // The cab may or may not be stored: the slot's name is read back, and
     // the user is told that the unit never confirmed the store.
     requestCabName ((uint32_t) saveBank * slotsPerBank + saveSlot);
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
                                          "Save Cab to Tarqon failed: the unit did not answer, so the cab may not be stored.");
+    return true;
 }
 
 void IrCaptureDialog::handleCaptureReply (const SysExRequest& request)

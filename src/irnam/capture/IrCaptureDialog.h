@@ -187,7 +187,7 @@ public:
     void command35DataReceived (uint32_t firstArg, uint32_t trace, const uint8_t* data, int wordCount) override;
     void cabNameReceived (const juce::String& name, uint32_t value) override;
     void rawReplyReceived (SysExRequest* request, uint8_t function) override;
-    void requestUnanswered (SysExRequest* request) override;
+    bool requestUnanswered (SysExRequest* request) override;
 
     // The capture reply handler, for any completed 0x40 request.
     void handleCaptureReply (const SysExRequest& request);

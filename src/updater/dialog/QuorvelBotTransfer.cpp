@@ -365,7 +365,8 @@ void QuorvelBotDialog::beginTransfer()
     sender.setNoReplies (! (device->usesInputPort() && plan.ackEach));
     const uint8_t target = versionValid ? versionInfo.model : noModel;
     const int delay = bufferDelayVisible ? juce::jlimit (0, SysExMultiMsgTimer::maxIntervalMs, bufferDelayMs) : 1;
-    if (sender.loadMessages (plan.data.getData(), plan.data.getSize(), target) && sender.startTransfer (delay))
+    if (sender.loadMessages (plan.data.getData(), plan.data.getSize(), target, RequestOwner::job ("Send to the unit"))
+        && sender.startTransfer (delay))
     {
         ownTransferId = sender.getTransferId();
         busy = true;
@@ -812,7 +813,12 @@ void QuorvelBotDialog::requestNextItem()
 
     if (receiveRequest != nullptr && receiveRequest->message.getRawDataSize() > 2
         && receiveRequest->message.getRawData()[0] == 0xF0 && engineTransport != nullptr)
+    {
+        // The receive step reads the request's state (and tries again).
+        receiveRequest->setOwner (RequestOwner::job ("Receive from the unit"));
+        receiveRequest->markRefusalLanded();
         engineTransport->enqueue (receiveRequest);
+    }
 }
 
 void QuorvelBotDialog::receiveStep()

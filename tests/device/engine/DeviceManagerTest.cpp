@@ -2,6 +2,7 @@
 #include "support/PortPassForTests.h"
 
 #include "base/GlobalConfiguration.h"
+#include "support/TransportCheck.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/K3DeviceManagerThread.h"
@@ -657,8 +658,8 @@ TEST_F (DeviceManagerTransportTest, FinishedRequestsAreDeletedAndWaitingOnesWith
 
     auto* first = newFirmwareRequest (3000);
     auto* second = newFirmwareRequest (3000);
-    ASSERT_TRUE (transport->enqueue (first));
-    ASSERT_TRUE (transport->enqueue (second));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (first)));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (second)));
     ASSERT_EQ (transport->getNumQueuedRequests(), 2);
     ASSERT_EQ (first->getState(), SysExRequest::pending);
 
@@ -675,7 +676,7 @@ TEST_F (DeviceManagerTransportTest, RequestHeldByARunningTransportIsLeftToIt)
 
     TestDeviceManager manager;
     std::unique_ptr<SysExRequest> request (newFirmwareRequest (60000));
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
 
     manager.deleteRequestSafely (request.get()); // must not free it: the transport holds it
@@ -695,8 +696,8 @@ TEST_F (DeviceManagerTransportTest, DestructionWithdrawsRequestsStillQueuedInThe
     auto* second = newFirmwareRequest (3000);
     auto* finished = newFirmwareRequest (3000);
     finished->setState (SysExRequest::complete);
-    ASSERT_TRUE (transport->enqueue (first));
-    ASSERT_TRUE (transport->enqueue (second));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (first)));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (second)));
     manager->holdRequest (first, false);
     manager->holdRequest (finished, false);
     manager->holdRequest (second, true);
@@ -721,7 +722,7 @@ TEST_F (DeviceManagerTransportTest, DestructionWithThreadsRunningJoinsThemAndLea
     ASSERT_TRUE (log->running.wait (5000));
 
     std::unique_ptr<SysExRequest> onTheWire (newFirmwareRequest (60000));
-    ASSERT_TRUE (transport->enqueue (onTheWire.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (onTheWire.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
     auto* finished = newFirmwareRequest (3000);
     finished->setState (SysExRequest::complete);

@@ -1,5 +1,6 @@
 #include "device/engine/WorkerFixture.h"
 #include "support/PortPassForTests.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/BlockDumpMessages.h"
 
@@ -104,7 +105,7 @@ TEST_F (DeviceManagerThreadTest, WaitForReplyEndsWithTheRequestsOutcome)
         std::atomic<bool> exitAfter { false };
         auto request = std::make_unique<SysExRequest> (envelopeRequest (46));
         ProbeWorker worker ([&] (ProbeWorker& w) {
-            w.transport->enqueue (request.get());
+            w.transport->enqueue (testsupport::sentByTheTest (request.get()));
             state = w.waitForReply (request.get());
             exitAfter = w.exitRequested();
         });
@@ -149,7 +150,7 @@ TEST_F (DeviceManagerThreadTest, StoppingAWorkerWithdrawsTheRequestItWaitsOn)
     // state request waits in the queue behind it.
     unit->setSilentCommand (46, true);
     auto blocker = std::make_unique<SysExRequest> (envelopeRequest (46));
-    ASSERT_TRUE (transport().enqueue (blocker.get()));
+    ASSERT_TRUE (transport().enqueue (testsupport::sentByTheTest (blocker.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (46) == 1; }, 5000));
 
     auto worker = makeWorker ("PollingThread");

@@ -1,4 +1,5 @@
 #include "device/engine/DeviceLayerFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/CabDumpMessages.h"
 #include "device/link/SysExMultiMsgTimer.h"
@@ -51,7 +52,7 @@ protected:
     bool sendToUnit (const juce::MemoryBlock& messages)
     {
         auto* transfer = manager->getTransferTimer();
-        if (transfer == nullptr || ! transfer->loadMessages (messages.getData(), messages.getSize(), 16)
+        if (transfer == nullptr || ! transfer->loadMessages (messages.getData(), messages.getSize(), 16, testsupport::testTransfer())
             || ! transfer->startTransfer (1))
             return false;
         testsupport::pumpUntil ([&] { return transfer->getState() >= SysExMultiMsgTimer::cancelled; }, 20000);

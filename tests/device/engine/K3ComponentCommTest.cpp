@@ -46,6 +46,7 @@ struct Binding : public QVLEffectParam_Impl
 class TestPage : public K3ComponentComm
 {
 public:
+    TestPage() : K3ComponentComm ("the test page") {}
     struct Call
     {
         std::string kind;

@@ -19,6 +19,7 @@ namespace
 class RecordingOwner : public K3ComponentComm
 {
 public:
+    RecordingOwner() : K3ComponentComm ("the recording owner") {}
     struct Set
     {
         ParamAddress address;

@@ -790,6 +790,39 @@ TEST_F (PresetCabBundleThreadTest, AModelTheEditorHasNoNameOfIsCarriedAndAGoneOn
         << bundleManager->statusTexts.joinIntoString ("|");
 }
 
+// A unit that refused its device information (0x47) connects with its
+// capacity unknown: the model its preset plays is still read and carried
+// (or named as left out), never dropped without a word. With the device
+// information (the plain path) it is carried as well.
+TEST_F (PresetCabBundleThreadTest, AModelIsCarriedWhenTheUnitRefusedItsDeviceInformation)
+{
+    for (const bool refused : { false, true })
+    {
+        SCOPED_TRACE (refused ? "0x47 refused" : "0x47 answered");
+        buildPreset();
+        unit->setForcedFunctionStatus (0x47, refused ? 5 : -1);
+        {
+            EngineTimer programTimer (*manager);
+            ASSERT_TRUE (manager->queueVersionQuery());
+            ASSERT_TRUE (EngineFixture::runUntilIdle());
+        }
+        timer.reset();
+        bundleManager = std::make_unique<RecordingManager>();
+        timer = std::make_unique<EngineTimer> (*bundleManager);
+        ASSERT_TRUE (bundleManager->queueVersionQuery());
+        ASSERT_TRUE (runIdle());
+        ASSERT_EQ (bundleManager->isDeviceInfoKnown(), ! refused);
+        ASSERT_TRUE (bundleManager->isFirmwareKnown());
+
+        const auto bundle = exportBundle();
+        unit->setForcedFunctionStatus (0x47, -1);
+        ASSERT_EQ (bundle.namItems.size(), 1) << bundleManager->statusTexts.joinIntoString ("|");
+        EXPECT_EQ (bundle.namItems[0]->slot, 5);
+        EXPECT_EQ (bundle.namItems[0]->name, "Crunch Model");
+        EXPECT_FALSE (bundle.namItems[0]->data.isEmpty());
+    }
+}
+
 // A cabinet dump that arrives whole but whose data does not check out (a
 // sample changed on the way, the dump's checksum no longer holds) fails the
 // export: the bundle would carry an IR no unit takes back.

@@ -3,6 +3,10 @@
 #include "library/BlockLibraryLoader.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimHandlers.h"
+#include "sim/SimBlockCatalogue.h"
+
+#include <atomic>
+#include <memory>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -98,6 +102,60 @@ TEST_F (WorkerDefinitionJobsTest, ReadAllDefinitionsReadsEveryDefinitionAndValue
     stopped->signalThreadShouldExit();
     ASSERT_TRUE (waitForEnd (*stopped));
     EXPECT_TRUE (stopped->hasFailed());
+    manager->saveDefinitionCacheIfChanged();
+    EXPECT_EQ (cacheFiles(), 0);
+}
+
+// A reading with reads missing (one refused, one left unanswered) is not a
+// new set of definitions: the job fails and says so, the definitions in use
+// stay, and nothing is saved.
+TEST_F (WorkerDefinitionJobsTest, AReadingWithReadsMissingFailsAndKeepsTheDefinitionsInUse)
+{
+    settings().effectDefsDir = cacheFolder().getFullPathName();
+    auto first = runJob (readAllParamDefinitionsJob, 0);
+    ASSERT_FALSE (first->hasFailed());
+    manager->saveDefinitionCacheIfChanged();
+    cacheFolder().deleteRecursively();
+
+    const int before = effects().getTotalDefinitionCount();
+    ASSERT_GT (before, 0);
+    const auto factory1 = effects().findParamDefinition (EffectId::firstCab, 0xFFF0);
+    ASSERT_NE (factory1, nullptr);
+    const int factoryNames = factory1->getValueStringCount();
+
+    auto& clock = useManualClock();
+    // The third definition read is refused, the fifth gets no answer.
+    auto reads = std::make_shared<std::atomic<int>> (0);
+    unit->addHandlers ([reads] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (28, [reads] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const int n = ++*reads;
+            if (n == 5)
+                return;
+            const auto* def = SimBlockCatalogue::get().findParam ((int) r.firstArg, (int) r.secondArg,
+                                                                  ctx.state.identity.firmwareMajor,
+                                                                  ctx.state.identity.firmwareMinor);
+            if (n == 3 || def == nullptr)
+                ctx.replyEnvelopeStatus (r, n == 3 ? 5 : SimStatus::notAvailable);
+            else
+                ctx.replyEnvelope (r, r.firstArg, r.secondArg, 0, 0, def->definitionRecord());
+        });
+    });
+    auto worker = makeWorker();
+    ASSERT_TRUE (worker->startOperation (readAllParamDefinitionsJob, 0));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (500);
+        return ! worker->isThreadRunning();
+    }, 120000));
+    EXPECT_TRUE (worker->hasFailed());
+    const auto told = worker->getFailureText();
+    EXPECT_TRUE (told.startsWith ("Reading the block definitions was not completed")) << told;
+    EXPECT_TRUE (told.contains ("refused or did not answer")) << told;
+    EXPECT_TRUE (told.contains ("The definitions in use were kept.")) << told;
+
+    EXPECT_EQ (effects().getTotalDefinitionCount(), before);
+    const auto kept = effects().findParamDefinition (EffectId::firstCab, 0xFFF0);
+    ASSERT_NE (kept, nullptr);
+    EXPECT_EQ (kept->getValueStringCount(), factoryNames);
     manager->saveDefinitionCacheIfChanged();
     EXPECT_EQ (cacheFiles(), 0);
 }

@@ -1,5 +1,6 @@
 #include "TransportFixture.h"
 #include "support/PortPassForTests.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/PresetDumpMessages.h"
 #include "platform/ProgramClock.h"
@@ -44,9 +45,9 @@ TEST_F (MidiProcessingTest, QueuedRequestsAreSentOneAtATimeInQueueOrder)
     auto second = makeRequest (firmwareRequestFrame());
     auto third = makeRequest (firmwareRequestFrame());
 
-    ASSERT_TRUE (transport->enqueue (first.get()));
-    ASSERT_TRUE (transport->enqueue (second.get()));
-    ASSERT_TRUE (transport->enqueue (third.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (first.get())));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (second.get())));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (third.get())));
 
     ASSERT_TRUE (waitEnded (*third));
     EXPECT_EQ (first->getState(), SysExRequest::timedOut);
@@ -77,7 +78,7 @@ TEST_F (MidiProcessingTest, SilenceTimesARequestOutCountedFromItsLastActivity)
     // Two replies expected, one will come: the request stays in flight.
     auto request = makeRequest (firmwareRequestFrame());
     request->setExpectedReplyCount (2);
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
     EXPECT_EQ (request->getSentTime(), 100000u);
 
@@ -101,7 +102,7 @@ TEST_F (MidiProcessingTest, AnExpectedCountOfZeroCompletesOnceSent)
 {
     auto request = makeRequest (firmwareRequestFrame());
     request->setExpectedReplyCount (0);
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (waitEnded (*request));
     EXPECT_EQ (request->getState(), SysExRequest::complete);
     EXPECT_NE (request->getCompletedTime(), 0u);
@@ -115,7 +116,7 @@ TEST_F (MidiProcessingTest, FramesThatAnswerNothingOrFailTheirChecksumAreDropped
     // counts.
     unit->setUnsolicitedFrames (true);
     auto request = makeRequest (firmwareRequestFrame());
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (waitEnded (*request));
     EXPECT_EQ (request->getState(), SysExRequest::complete);
     ASSERT_EQ (request->getNumReplies(), 1u);
@@ -127,7 +128,7 @@ TEST_F (MidiProcessingTest, FramesThatAnswerNothingOrFailTheirChecksumAreDropped
     unit->setUnsolicitedFrames (false);
     unit->setBadReplyChecksum (true);
     auto spoiled = makeRequest (firmwareRequestFrame(), 100);
-    ASSERT_TRUE (transport->enqueue (spoiled.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (spoiled.get())));
     ASSERT_TRUE (waitEnded (*spoiled));
     EXPECT_EQ (spoiled->getState(), SysExRequest::timedOut);
     EXPECT_EQ (spoiled->getNumReplies(), 0u);
@@ -149,7 +150,7 @@ TEST_F (MidiProcessingTest, APresetDumpRequestTakesItsReplyCountFromTheHeader)
     ASSERT_TRUE (buildGetPresetDump (request, location, 16));
     ASSERT_EQ (request.getExpectedReplyCount(), 18);
 
-    ASSERT_TRUE (transport->enqueue (&request));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (&request)));
     ASSERT_TRUE (waitEnded (request));
     EXPECT_EQ (request.getState(), SysExRequest::complete);
     EXPECT_EQ (request.getExpectedReplyCount(), 7);
@@ -170,9 +171,9 @@ TEST_F (MidiProcessingTest, PauseCancelsWhatIsQueuedAndLetsTheRequestInFlightFin
 
     auto inFlight = makeRequest (firmwareRequestFrame());
     auto queuedBefore = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (inFlight.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (inFlight.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
-    ASSERT_TRUE (transport->enqueue (queuedBefore.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (queuedBefore.get())));
 
     transport->setCommunicationPaused (true, PortPassForTests::pass());
     EXPECT_TRUE (transport->isCommunicationPaused());
@@ -180,7 +181,7 @@ TEST_F (MidiProcessingTest, PauseCancelsWhatIsQueuedAndLetsTheRequestInFlightFin
     EXPECT_TRUE (transport->arePortsOpen()); // a pause releases no MIDI port
 
     auto queuedWhilePaused = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (queuedWhilePaused.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (queuedWhilePaused.get())));
 
     unit->sendUnsolicited (reply[0]);
     ASSERT_TRUE (waitEnded (*inFlight));
@@ -194,7 +195,7 @@ TEST_F (MidiProcessingTest, PauseCancelsWhatIsQueuedAndLetsTheRequestInFlightFin
     // Resumed, requests go out again.
     transport->setCommunicationPaused (false, PortPassForTests::pass());
     auto after = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (after.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (after.get())));
     ASSERT_TRUE (waitEnded (*after));
     EXPECT_EQ (after->getState(), SysExRequest::complete);
 }
@@ -208,10 +209,10 @@ TEST_F (MidiProcessingTest, PurgeDropsMarkedRequestsButNotTheOneInFlight)
     auto second = makeRequest (deviceInfoRequestFrame());
     auto third = makeRequest (deviceInfoRequestFrame());
     auto kept = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (inFlight.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (inFlight.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
     for (auto* r : { second.get(), third.get(), kept.get() })
-        ASSERT_TRUE (transport->enqueue (r));
+        ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (r)));
 
     // Refused while the thread runs.
     EXPECT_FALSE (transport->cancel (second.get()));
@@ -238,9 +239,9 @@ TEST_F (MidiProcessingTest, StoppingCancelsEverythingAndCancelWorksOnlyWhileStop
     unit->setSilentFunction (0x08, true);
     auto inFlight = makeRequest (firmwareRequestFrame());
     auto queued = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (inFlight.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (inFlight.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
-    ASSERT_TRUE (transport->enqueue (queued.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (queued.get())));
 
     transport->stopProcessing (PortPassForTests::pass());
     EXPECT_FALSE (transport->isThreadRunning());
@@ -253,7 +254,7 @@ TEST_F (MidiProcessingTest, StoppingCancelsEverythingAndCancelWorksOnlyWhileStop
 
     // While stopped a queued request waits, and cancel takes it out.
     auto waiting = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (waiting.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (waiting.get())));
     EXPECT_TRUE (staysPending (*waiting, 60));
     EXPECT_TRUE (waiting->isInTransport());
     EXPECT_TRUE (transport->cancel (waiting.get()));
@@ -262,7 +263,7 @@ TEST_F (MidiProcessingTest, StoppingCancelsEverythingAndCancelWorksOnlyWhileStop
 
     // One queued while stopped goes out when processing starts again.
     auto later = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (later.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (later.get())));
     ASSERT_TRUE (transport->startProcessing (true, true));
     ASSERT_TRUE (waitEnded (*later));
     EXPECT_EQ (later->getState(), SysExRequest::complete);
@@ -279,10 +280,10 @@ TEST_F (MidiProcessingTest, AQueuedEditSurvivesThePauseAndReachesTheUnitWhenStop
     auto read = makeRequest (deviceInfoRequestFrame());
     auto edit = makeRequest (deviceInfoRequestFrame());
     edit->setCancellable (false);
-    ASSERT_TRUE (transport->enqueue (inFlight.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (inFlight.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
-    ASSERT_TRUE (transport->enqueue (read.get()));
-    ASSERT_TRUE (transport->enqueue (edit.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (read.get())));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (edit.get())));
 
     transport->setCommunicationPaused (true, PortPassForTests::pass());
     transport->markCancelRequested ({ read.get(), edit.get() });
@@ -299,7 +300,7 @@ TEST_F (MidiProcessingTest, DeletingTheTransportEndsRequestsQueuedWhileStopped)
 {
     transport->stopProcessing (PortPassForTests::pass());
     auto waiting = makeRequest (deviceInfoRequestFrame());
-    ASSERT_TRUE (transport->enqueue (waiting.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (waiting.get())));
     transport.reset();
     EXPECT_FALSE (waiting->isInTransport());
     EXPECT_EQ (waiting->getState(), SysExRequest::cancelled);
@@ -323,7 +324,7 @@ TEST_F (MidiProcessingTest, WithoutAnOutputEveryRequestTimesOutAtOnce)
     for (int i = 0; i < 3; ++i)
     {
         requests.push_back (makeRequest (firmwareRequestFrame()));
-        ASSERT_TRUE (transport->enqueue (requests.back().get()));
+        ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (requests.back().get())));
     }
     for (auto& request : requests)
     {
@@ -349,7 +350,7 @@ TEST_F (MidiProcessingTest, StartingNeedsAnOpenPortAndAnUnknownNameLeavesThePort
     EXPECT_EQ (name, portName);
 
     auto request = makeRequest (firmwareRequestFrame());
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (waitEnded (*request));
     EXPECT_EQ (request->getState(), SysExRequest::complete);
     EXPECT_TRUE (transport->takeSentFlag());
@@ -373,7 +374,7 @@ TEST_F (MidiProcessingTest, AnUnpluggedUnitIsNoticedAndReopenedByNameWhenItRetur
 
     // Requests end at once, unsent, while the clock stands still.
     auto lost = makeRequest (firmwareRequestFrame());
-    ASSERT_TRUE (transport->enqueue (lost.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (lost.get())));
     ASSERT_TRUE (waitEnded (*lost));
     EXPECT_EQ (lost->getState(), SysExRequest::timedOut);
     EXPECT_EQ (lost->getSentTime(), 0u);
@@ -390,7 +391,7 @@ TEST_F (MidiProcessingTest, AnUnpluggedUnitIsNoticedAndReopenedByNameWhenItRetur
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport->arePortsOpen(); }));
 
     auto request = makeRequest (firmwareRequestFrame());
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (waitEnded (*request));
     EXPECT_EQ (request->getState(), SysExRequest::complete);
 }
@@ -402,7 +403,7 @@ TEST_F (MidiProcessingTest, ARequestInFlightEndsWhenItsPortIsFoundGone)
     // The unit takes the request and never answers it.
     unit->setSilentFunction (0x08, true);
     auto request = makeRequest (firmwareRequestFrame());
-    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (request.get())));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
 
     // Unplugged: the port check that finds the ports gone ends the request,
@@ -426,8 +427,8 @@ TEST_F (MidiProcessingTest, ProcessingWithoutPortsSendsNowhere)
     auto answered = makeRequest (firmwareRequestFrame(), 50);
     auto unanswered = makeRequest (firmwareRequestFrame());
     unanswered->setExpectedReplyCount (0);
-    ASSERT_TRUE (transport->enqueue (answered.get()));
-    ASSERT_TRUE (transport->enqueue (unanswered.get()));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (answered.get())));
+    ASSERT_TRUE (transport->enqueue (testsupport::sentByTheTest (unanswered.get())));
     ASSERT_TRUE (waitEnded (*unanswered));
     EXPECT_EQ (answered->getState(), SysExRequest::timedOut);
     EXPECT_EQ (unanswered->getState(), SysExRequest::complete);

@@ -1,4 +1,5 @@
 #include "TransportFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExMessage.h"
@@ -41,7 +42,7 @@ protected:
         return bytesOf (frames);
     }
 
-    bool load (const juce::MemoryBlock& bytes) { return transfer().loadMessages (bytes.getData(), bytes.getSize(), 16); }
+    bool load (const juce::MemoryBlock& bytes) { return transfer().loadMessages (bytes.getData(), bytes.getSize(), 16, testsupport::testTransfer()); }
 
     bool waitFinal (int deadlineMs = 10000)
     {
@@ -191,7 +192,7 @@ TEST_F (SysExMultiMsgTimerTest, AFunctionTimeoutAppliesToEveryMessageOfItsFuncti
         unit->setSilentFunction (c.function, true);
         unit->clearLog();
         const auto frame = frameWithFunction (c.function);
-        ASSERT_TRUE (transfer().loadMessages (frame.getRawData(), static_cast<size_t> (frame.getRawDataSize()), 16));
+        ASSERT_TRUE (transfer().loadMessages (frame.getRawData(), static_cast<size_t> (frame.getRawDataSize()), 16, testsupport::testTransfer()));
         ASSERT_TRUE (transfer().startTransfer (1));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (c.function) == 1; }));
 
@@ -239,7 +240,7 @@ TEST_F (SysExMultiMsgTimerTest, DataWithoutAnotherMessageEndsTheTransfer)
 {
     // Nothing at all.
     const uint8_t none = 0;
-    ASSERT_TRUE (transfer().loadMessages (&none, 0, 16));
+    ASSERT_TRUE (transfer().loadMessages (&none, 0, 16, testsupport::testTransfer()));
     ASSERT_TRUE (transfer().startTransfer (1));
     ASSERT_TRUE (waitFinal (2000));
     EXPECT_EQ (transfer().getState(), SysExMultiMsgTimer::done);
@@ -249,7 +250,7 @@ TEST_F (SysExMultiMsgTimerTest, DataWithoutAnotherMessageEndsTheTransfer)
     // Bytes without a message (a text file, say): nothing goes out and the
     // transfer ends instead of running for good.
     const uint8_t text[] = { 'h', 'i', 0x0D, 0x0A };
-    ASSERT_TRUE (transfer().loadMessages (text, sizeof (text), 16));
+    ASSERT_TRUE (transfer().loadMessages (text, sizeof (text), 16, testsupport::testTransfer()));
     ASSERT_TRUE (transfer().startTransfer (1));
     ASSERT_TRUE (waitFinal (2000));
     EXPECT_EQ (transfer().getState(), SysExMultiMsgTimer::done);
@@ -336,7 +337,7 @@ TEST_F (LoneTransfer, PauseResumeAndCancelMoveBetweenTheirStates)
     EXPECT_FALSE (transfer.isTimerRunning());
     EXPECT_FALSE (transfer.startTransfer (1));
     const uint8_t none = 0;
-    EXPECT_FALSE (transfer.loadMessages (&none, 0, 16));
+    EXPECT_FALSE (transfer.loadMessages (&none, 0, 16, testsupport::testTransfer()));
     EXPECT_EQ (transfer.getState(), SysExMultiMsgTimer::paused);
 
     ASSERT_TRUE (transfer.resume());
@@ -351,6 +352,6 @@ TEST_F (LoneTransfer, PauseResumeAndCancelMoveBetweenTheirStates)
 
     transfer.resetState();
     EXPECT_EQ (transfer.getState(), SysExMultiMsgTimer::idle);
-    EXPECT_TRUE (transfer.loadMessages (&none, 0, 16));
+    EXPECT_TRUE (transfer.loadMessages (&none, 0, 16, testsupport::testTransfer()));
 }
 } // namespace sysexmultimsgtimertest

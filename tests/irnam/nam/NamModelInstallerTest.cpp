@@ -5,6 +5,7 @@
 // they pump the message loop.
 
 #include "../../app/ConnectedUnitFixture.h"
+#include "support/TransportCheck.h"
 #include "../../app/ConnectionGateWalk.h"
 #include "NamTestFiles.h"
 
@@ -184,7 +185,7 @@ public:
     bool readFromUnit (int bank, int slot, NamModelRecord& out)
     {
         SysExRequest request (10000);
-        if (! buildGetNamModel (request, bank, slot, 16) || ! transport()->enqueue (&request))
+        if (! buildGetNamModel (request, bank, slot, 16) || ! transport()->enqueue (testsupport::sentByTheTest (&request)))
             return false;
         if (! testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }, 30000))
             return false;

@@ -3,6 +3,7 @@
 // through the updater's communication mixin, and the backup requests.
 
 #include "device/engine/EngineFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
@@ -199,7 +200,7 @@ TEST_F (TarqonIIIDeviceCommTest, TheUnitAnswersEachBackupRequestWithTheRepliesIt
 
     auto* transport = manager->getTransport();
     for (auto& r : chosen)
-        transport->enqueue (r.get());
+        transport->enqueue (testsupport::sentByTheTest (r.get()));
     for (auto& r : chosen)
     {
         SCOPED_TRACE (juce::String::toHexString (r->message.getRawData(), r->message.getRawDataSize()).toStdString());

@@ -5,6 +5,7 @@
 
 #include "updater/dialog/UpdaterDialogFixture.h"
 #include "support/PortPassForTests.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/SysExRequest.h"
 #include "irnam/nam/NamSysExMessages.h"
@@ -386,7 +387,7 @@ TEST_F (UpdaterSendTest, AnotherOwnersTransferIsNeitherTakenNorReset)
     ASSERT_EQ (dialog->getFileType(), syxPresetBank);
 
     auto& shared = sender();
-    ASSERT_TRUE (shared.loadMessages (bank.getData(), bank.getSize(), 16));
+    ASSERT_TRUE (shared.loadMessages (bank.getData(), bank.getSize(), 16, testsupport::testTransfer()));
     ASSERT_TRUE (shared.startTransfer (1));
     bool seenBusy = false;
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
@@ -419,7 +420,7 @@ TEST_F (UpdaterSendTest, BeginWhileAnotherOwnersTransferRunsSaysWhyAndSendsNothi
     unit->setReplyDelay (3);
     auto& shared = sender();
     const auto startOthers = [&] {
-        shared.loadMessages (bank.getData(), bank.getSize(), 16);
+        shared.loadMessages (bank.getData(), bank.getSize(), 16, testsupport::testTransfer());
         return shared.startTransfer (1);
     };
     struct Case

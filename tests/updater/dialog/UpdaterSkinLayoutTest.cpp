@@ -4,6 +4,7 @@
 // against the simulated unit through the real transport.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/SysExRequest.h"
 #include "support/Snapshot.h"
@@ -327,7 +328,7 @@ TEST_F (UpdaterSkinLayoutTest, TheEyesShowWhileTheUnitTalks)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! eyes.isVisible(); }));
     SysExRequest request (3000);
     buildGetPresetDump (request, { 0, 0, 0 }, 16);
-    manager->getTransport()->enqueue (&request);
+    manager->getTransport()->enqueue (testsupport::sentByTheTest (&request));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return eyes.isVisible(); }));
     EXPECT_EQ (eyes.isVisible(), dialog->getControlStates().eyesShown);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }));

@@ -2,6 +2,7 @@
 // poll tick, against the simulated unit through the real transport.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/TransportCheck.h"
 
 #include "device/link/SysExRequest.h"
 
@@ -168,7 +169,7 @@ TEST_F (UpdaterStatusLineTest, TheEyesBlinkOnIncomingTrafficForAtLeastFiftyMilli
     // Traffic from the unit.
     SysExRequest request (3000);
     buildGetPresetDump (request, { 0, 0, 0 }, 16);
-    manager->getTransport()->enqueue (&request);
+    manager->getTransport()->enqueue (testsupport::sentByTheTest (&request));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }));
     clock.advance (60);
     tick();
@@ -182,7 +183,7 @@ TEST_F (UpdaterStatusLineTest, TheEyesBlinkOnIncomingTrafficForAtLeastFiftyMilli
 
     // More traffic right away waits for the pause.
     request.clearReplies();
-    manager->getTransport()->enqueue (&request);
+    manager->getTransport()->enqueue (testsupport::sentByTheTest (&request));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }));
     clock.advance (49);
     tick();
