@@ -327,7 +327,9 @@ TEST_P (CommandOfItsOwnWidth, IsCarriedOutWhateverTheUnitDidUnlessItActsOnTheUni
         EXPECT_EQ (toldCount(), 1) << c.name << ": " << texts;
         EXPECT_TRUE (promptShownContaining (c.refusedWith)) << c.name << ": " << texts;
         if (c.command == 1301)
+        {
             EXPECT_FALSE (content->getTuner() != nullptr && content->getTuner()->isVisible()) << c.name;
+        }
         return;
     }
 
