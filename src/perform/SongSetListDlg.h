@@ -320,6 +320,10 @@ private:
     std::unique_ptr<QVLLabelComponent> makeArrow (const juce::XmlElement& widget, juce::Point<int> offset);
     void makeEditable (QVLLabelComponent& label, int maximumLength, const juce::String& characters);
     FieldPlaceOwner songNamePlace { [] { return connectionChoicePlace (juce::String ("the song name field")); } };
+    // The sections' preset and scene drop-downs write the song's own values,
+    // which belong to the unit, not to the preset it plays.
+    FieldPlaceOwner setListNamePlace { [] { return connectionChoicePlace (juce::String ("the set list name field")); } };
+    FieldPlaceOwner sectionPlace { [] { return connectionChoicePlace (juce::String ("the song section's drop-down")); } };
     void addNamed (const juce::String& name, juce::Component* component, bool visible = true);
     void mouseDownOnArrow (juce::Component* arrow);
     void labelEdited (QVLLabelComponent* label);

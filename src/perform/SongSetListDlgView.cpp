@@ -335,9 +335,16 @@ void SongSetListDlg::buildSetListWidget (const juce::XmlElement& widget)
             readout->readEditorColours (widget);
             readout->setEditable (true);
             if (name == "editNumber")
+            {
+                // The number typed only chooses which set list the dialog shows.
                 readout->setInputRestrictions (1, "1234");
+                readout->setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+            }
             else
+            {
                 readout->setInputRestrictions (songNameLength, printableAscii);
+                readout->setChoicePlaceOwner (&setListNamePlace);
+            }
             readout->addChangeListener (this);
             addNamed (name, readout.get());
         }
@@ -584,6 +591,7 @@ void SongSetListDlg::buildSectionsWidget (const juce::XmlElement& widget)
             if (dropDown == nullptr)
                 continue;
             dropDown->setEventTag();
+            dropDown->setChoicePlaceOwner (&sectionPlace);
             dropDown->addChangeListener (this);
             if (name == "ddScene")
                 dropDown->setPopupListener (this);
