@@ -440,6 +440,9 @@ TEST_F (CommandTargetTest, TheDeviceListsOutcomesSuspendAndResumePortHandlingAnd
     chosen.outputName = "Tarqon III (2) out";
     chosen.outputIndex = 4;
 
+    // The ports are handed to the list as the command does (the gate passes
+    // with nothing running); the list then reports that it scans.
+    ASSERT_NE (window().takePortsForDeviceList(), nullptr);
     target().applyDeviceListOutcome (1, chosen);
     clock.advance (5000);
     runTicks (3);
