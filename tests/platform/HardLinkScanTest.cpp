@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SourceScan.h"
 #include "support/TestPaths.h"
 
 #include <juce_core/juce_core.h>
@@ -30,45 +31,10 @@ std::vector<std::string> rawLinksIn (const std::string& text)
     std::vector<std::string> found;
     if (text.find ("link") == std::string::npos)
         return found;
-    std::istringstream lines (text);
-    std::string line;
-    bool inBlockComment = false;
-    while (std::getline (lines, line))
-    {
-        std::string code;
-        for (size_t i = 0; i < line.size(); ++i)
-        {
-            if (inBlockComment)
-            {
-                if (line.compare (i, 2, "*/") == 0)
-                {
-                    inBlockComment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (line.compare (i, 2, "//") == 0)
-                break;
-            if (line.compare (i, 2, "/*") == 0)
-            {
-                inBlockComment = true;
-                ++i;
-                continue;
-            }
-            // String literals are no calls.
-            if (line[i] == '"')
-            {
-                for (++i; i < line.size() && line[i] != '"'; ++i)
-                    if (line[i] == '\\')
-                        ++i;
-                code += "\"\"";
-                continue;
-            }
-            code += line[i];
-        }
+    // String literals are no calls.
+    for (const auto& [line, code] : testsupport::codeLinesOf (text, testsupport::Literals::emptied))
         if (code.find ("link") != std::string::npos && std::regex_search (code, rawLink))
             found.push_back (line);
-    }
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SourceScan.h"
+
 #include "platform/WorkerStop.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
@@ -142,46 +144,7 @@ TEST (WorkerStop, APoolsThreadsAllEndAndItsDestructorKillsNone)
 // workerstop::stopPool before the pool's destructor runs.
 namespace workerstopscan
 {
-// The text with its comments left out.
-std::string codeOf (const std::string& text)
-{
-    std::string code;
-    bool inBlockComment = false, inLineComment = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (inLineComment)
-        {
-            if (text[i] == '\n')
-            {
-                inLineComment = false;
-                code += '\n';
-            }
-            continue;
-        }
-        if (inBlockComment)
-        {
-            if (text.compare (i, 2, "*/") == 0)
-            {
-                inBlockComment = false;
-                ++i;
-            }
-            continue;
-        }
-        if (text.compare (i, 2, "//") == 0)
-        {
-            inLineComment = true;
-            continue;
-        }
-        if (text.compare (i, 2, "/*") == 0)
-        {
-            inBlockComment = true;
-            ++i;
-            continue;
-        }
-        code += text[i];
-    }
-    return code;
-}
+using testsupport::codeOf;
 
 // What a file does wrong: each stopThread call, and each pool it declares
 // that neither it nor its sibling (the .h of a .cpp, the .cpp of a .h) ends

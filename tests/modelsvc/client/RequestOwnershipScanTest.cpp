@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SourceScan.h"
+
 #include "support/TestPaths.h"
 
 #include <juce_core/juce_core.h>
@@ -21,55 +23,7 @@
 
 namespace requestownershipscantest
 {
-// The text's lines with their comments left out.
-std::vector<std::pair<std::string, std::string>> codeLinesOf (const std::string& text)
-{
-    std::vector<std::pair<std::string, std::string>> result;
-    std::istringstream lines (text);
-    std::string line;
-    bool inBlockComment = false;
-    while (std::getline (lines, line))
-    {
-        std::string code;
-        for (size_t i = 0; i < line.size(); ++i)
-        {
-            if (inBlockComment)
-            {
-                if (line.compare (i, 2, "*/") == 0)
-                {
-                    inBlockComment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (line.compare (i, 2, "//") == 0)
-                break;
-            if (line.compare (i, 2, "/*") == 0)
-            {
-                inBlockComment = true;
-                ++i;
-                continue;
-            }
-            // A string literal ("https://...") holds no comment.
-            if (line[i] == '"')
-            {
-                code += line[i];
-                for (++i; i < line.size() && line[i] != '"'; ++i)
-                {
-                    if (line[i] == '\\' && i + 1 < line.size())
-                        code += line[i++];
-                    code += line[i];
-                }
-                if (i < line.size())
-                    code += line[i];
-                continue;
-            }
-            code += line[i];
-        }
-        result.emplace_back (line, code);
-    }
-    return result;
-}
+using testsupport::codeLinesOf;
 
 // The lines of the text that fetch from the web, comments left out.
 std::vector<std::string> webFetchesIn (const std::string& text)
