@@ -249,13 +249,7 @@ protected:
                 waitIdle();
                 break;
             case Happening::connect:
-                ASSERT_TRUE (unit->plugIn());
-                ASSERT_TRUE (testsupport::pumpUntil ([&] {
-                    clock.advance (1100);
-                    runTicks (1);
-                    PresetState state;
-                    return window().isConnected() && manager()->getCurrentPresetState (state);
-                }, 60000));
+                plugUnitIn();
                 waitIdle();
                 break;
         }

@@ -124,6 +124,13 @@ protected:
     void replugUnit()
     {
         unplugUnit();
+        plugUnitIn();
+    }
+
+    // The unit is plugged in: the window connects and has read the unit's
+    // preset state.
+    void plugUnitIn()
+    {
         ASSERT_TRUE (unit->plugIn());
         ASSERT_TRUE (testsupport::pumpUntil ([&] {
             clock.advance (1100);
