@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // The connection gate's agreement, as the transport asks for it: every call
 // of MidiProcessing that closes, stops or pauses the unit's ports (and so
 // ends the connection) takes one, so that no new end of the connection can
@@ -17,20 +19,19 @@ class PortPass
 {
 public:
     PortPass() = default;
-    PortPass (PortPass&& other) noexcept : valid (other.valid) { other.valid = false; }
+    PortPass (PortPass&& other) noexcept : valid (other.valid.exchange (false)) {}
     PortPass& operator= (PortPass&& other) noexcept
     {
         if (this != &other)
-        {
-            valid = other.valid;
-            other.valid = false;
-        }
+            valid = other.valid.exchange (false);
         return *this;
     }
     PortPass (const PortPass&) = delete;
     PortPass& operator= (const PortPass&) = delete;
 
-    explicit operator bool() const noexcept { return valid; }
+    // Read by the thread the pass is lent to (the device list's scan) while
+    // the message thread may spend it: atomic.
+    explicit operator bool() const noexcept { return valid.load(); }
     // The end is done: the pass opens nothing more.
     void spend() noexcept { valid = false; }
 
@@ -40,5 +41,5 @@ private:
     friend struct PortPassForTests;      // tests/support only (a source scan keeps it out of the program)
     struct Issued {};
     explicit PortPass (Issued) noexcept : valid (true) {}
-    bool valid = false;
+    std::atomic<bool> valid { false };
 };
